@@ -1,0 +1,89 @@
+#pragma once
+// The debug log: every developer line of the game goes through here, to whichever sinks are attached.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view text) = 0;
+};
+
+// Writes "[warning] text" style lines to standard error.
+class StderrSink : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view text) override;
+};
+
+// Appends lines to a file; a file that cannot be opened leaves the sink silent (and says so on stderr).
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    void Write(LogLevel level, std::string_view text) override;
+    bool IsOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Keeps lines in memory so tests and the automation driver can read them back in order.
+class LogCapture : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view text) override;
+    std::vector<LogLine> Take();                       // lines since the last Take, then forgets them
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;    // any line since the last Take contains it
+    size_t Count(std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Sinks are shared so a test can keep its capture after detaching it.
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    static void ClearSinks();
+
+private:
+    static std::mutex& Mutex();
+    static std::vector<std::shared_ptr<LogSink>>& Sinks();
+};
+
+// Attaches a capture for the lifetime of a scope (tests).
+class ScopedLogCapture {
+public:
+    ScopedLogCapture() : capture_(std::make_shared<LogCapture>()) { Debug::AddSink(capture_); }
+    ~ScopedLogCapture() { Debug::RemoveSink(capture_); }
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+    LogCapture& operator*() { return *capture_; }
+    LogCapture* operator->() { return capture_.get(); }
+
+private:
+    std::shared_ptr<LogCapture> capture_;
+};
+
+} // namespace Engine
