@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a GameObject. The world calls the virtual messages below in the frame order
 // written once in World.cpp; a component overrides the ones it needs.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,11 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from size-class pools so that a type's instances sit close together and a
+    // frame's walk over them stays in cache.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -80,6 +86,9 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    // started, enabled, active in hierarchy and not being removed: the per-frame lists test this one
+    // flag instead of chasing the object, which keeps a frame over many components cheap.
+    bool ready_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

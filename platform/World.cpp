@@ -168,6 +168,7 @@ void World::DeactivateComponent(Component* c) {
 void World::SetComponentEnabled(Component* c, bool value) {
     if (c->enabled_ == value) return;
     c->enabled_ = value;
+    UpdateReady(c);
     if (!c->awoken_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) return;
     if (value && !c->enableCalled_) {
         c->enableCalled_ = true;
@@ -205,8 +206,14 @@ void World::RefreshActive(GameObject* root) {
     for (auto& ref : deactivated) {
         GameObject* go = ref.Get();
         if (!go) continue;
-        for (size_t i = 0; i < go->components_.size(); ++i) DeactivateComponent(go->components_[i].get());
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            UpdateReady(go->components_[i].get());
+            DeactivateComponent(go->components_[i].get());
+        }
     }
+    for (auto& ref : activated)
+        if (GameObject* go = ref.Get())
+            for (auto& c : go->components_) UpdateReady(c.get());
     for (auto& ref : activated) {
         GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy_) continue;
@@ -260,6 +267,7 @@ void World::DestroyObjectNow(GameObject* go) {
                 Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
             c->destroying_ = true;
+            c->ready_ = false;
             RemoveFromLists(c);
         }
     if (go->transform_.parent_)
@@ -290,6 +298,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     StopSequencesOf(c);
     c->destroying_ = true;
+    c->ready_ = false;
     if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref) return;
     RemoveFromLists(c);
@@ -433,6 +442,7 @@ void World::RunStarts() {
             if (c->started_ || !c->IsActiveAndEnabled()) continue; // queued again by its next OnEnable
             c->started_ = true;
             Guard(c, "Start", [c] { c->Start(); });
+            if (ref) UpdateReady(c);
         }
     }
 }
@@ -440,15 +450,27 @@ void World::RunStarts() {
 template <int List>
 void World::RunList(const char* phase) {
     auto& list = lists_[List];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-        Guard(c, phase, [c] {
-            if constexpr (List == 0) c->FixedUpdate();
-            if constexpr (List == 1) c->Update();
-            if constexpr (List == 2) c->LateUpdate();
-            if constexpr (List == 3) c->OnGUI();
-        });
+    size_t i = 0;
+    // The try sits outside the walk so the hot loop is only a flag test and a call; after a fault the
+    // walk resumes with the next component. A component removed inside its own call is nulled in the
+    // list, so the report never touches it.
+    for (;;) {
+        try {
+            for (; i < list.size(); ++i) {
+                Component* c = list[i];
+                if (!c || !c->ready_) continue;
+                if constexpr (List == 0) c->FixedUpdate();
+                if constexpr (List == 1) c->Update();
+                if constexpr (List == 2) c->LateUpdate();
+                if constexpr (List == 3) c->OnGUI();
+            }
+            return;
+        } catch (const std::exception& e) {
+            ReportFault(list[i] ? list[i]->Id() : ObjectId{}, phase, e.what());
+        } catch (...) {
+            ReportFault(list[i] ? list[i]->Id() : ObjectId{}, phase, "unknown error");
+        }
+        ++i;
     }
 }
 

@@ -234,6 +234,9 @@ private:
     void DeactivateComponent(Component* c);
     void SetComponentEnabled(Component* c, bool value);
     void QueueStart(Component* c);
+    static void UpdateReady(Component* c) {
+        c->ready_ = c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_;
+    }
     void RefreshActive(GameObject* go);
     void DestroyNow(Object* object);
     void DestroyObjectNow(GameObject* go);
