@@ -9,6 +9,7 @@ namespace Engine {
 
 Component::~Component() = default;
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // Main-thread only, like everything that creates components. Blocks are never returned to the system;
@@ -61,6 +62,7 @@ ComponentPool& Pool() {
 }
 
 } // namespace
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer every component gets its own allocation, so misuse is still caught.

@@ -64,6 +64,8 @@ float Random::Range(float p, float q) {
     return std::clamp(value, std::min(p, q), std::max(p, q));
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 } // namespace Engine

@@ -66,12 +66,17 @@ int LoadRows(sqlite3* db, std::unordered_map<std::string, StoreValue>& out) {
         if (!keyText) continue;
         std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (sqlite3_column_type(stmt, 1)) {
-        case SQLITE_INTEGER: out.insert_or_assign(std::move(key), sqlite3_column_int64(stmt, 1)); break;
-        case SQLITE_FLOAT: out.insert_or_assign(std::move(key), ClampToInt64(sqlite3_column_double(stmt, 1))); break;
+        case SQLITE_INTEGER:
+            out.insert_or_assign(std::move(key), sqlite3_column_int64(stmt, 1));
+            break;
+        case SQLITE_FLOAT:
+            out.insert_or_assign(std::move(key), ClampToInt64(sqlite3_column_double(stmt, 1)));
+            break;
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            out.insert_or_assign(std::move(key),
-                                 std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+            out.insert_or_assign(
+                std::move(key),
+                std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
             break;
         }
         case SQLITE_BLOB: {
@@ -80,7 +85,8 @@ int LoadRows(sqlite3* db, std::unordered_map<std::string, StoreValue>& out) {
             out.insert_or_assign(std::move(key), blob ? std::string(blob, size) : std::string());
             break;
         }
-        default: break; // NULL: nothing stored
+        default:
+            break; // NULL: nothing stored
         }
     }
     sqlite3_finalize(stmt);
@@ -155,8 +161,8 @@ Store::OpenResult Store::OpenFile(const std::string& path, std::string& reason) 
     cache_.clear();
     sqlite3* db = nullptr;
     // Our own lock serialises every use of the connection.
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code, std::string why) {
         reason = std::move(why);
         const bool corrupt = IsCorruption(code);
@@ -192,7 +198,8 @@ Store::OpenResult Store::OpenFile(const std::string& path, std::string& reason) 
         return fail(SQLITE_CANTOPEN, "cannot use a write-ahead log (journal mode stays '" + mode + "')");
     }
     rc = RunFixed(db, "PRAGMA synchronous=NORMAL");
-    if (rc == SQLITE_OK) rc = RunFixed(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+    if (rc == SQLITE_OK)
+        rc = RunFixed(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)");
     if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
 
     rc = LoadRows(db, cache_);
@@ -297,7 +304,9 @@ bool Store::HasKey(const std::string& key) const {
     return cache_.contains(key);
 }
 
-void Store::SetInt(const std::string& key, int value) { WriteValue(key, StoreValue{int64_t{value}}); }
+void Store::SetInt(const std::string& key, int value) {
+    WriteValue(key, StoreValue{int64_t{value}});
+}
 
 void Store::SetString(const std::string& key, std::string_view value) {
     WriteValue(key, StoreValue{std::string(value)});
@@ -400,6 +409,8 @@ Store& Store::Current() {
     return *fallback;
 }
 
-void Store::SetCurrent(Store* store) { Registered().store(store, std::memory_order_release); }
+void Store::SetCurrent(Store* store) {
+    Registered().store(store, std::memory_order_release);
+}
 
 } // namespace Engine

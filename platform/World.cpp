@@ -824,9 +824,10 @@ void World::AdvanceAsyncLoad() {
     AsyncLoad& a = *asyncLoad_;
     if (a.steps == 0) BuildScene(a.buildIndex, false); // built now, awakened on activation
     ++a.steps;
-    // Progress climbs 0.3, 0.6, 0.9 over three frame ends; activation comes at the fourth.
+    // Progress climbs 0.3, 0.6, 0.9 over three frame ends; the full bar stays up for one whole frame,
+    // and activation comes at the fifth.
     a.op->progress = static_cast<float>(std::min(0.9, 0.3 * a.steps));
-    if (a.steps <= 3 || !a.op->allowSceneActivation) return;
+    if (a.steps <= 4 || !a.op->allowSceneActivation) return;
 
     std::unique_ptr<Scene> staged = std::move(a.staged);
     std::shared_ptr<AsyncOperation> op = a.op;

@@ -14,8 +14,15 @@ TEST(RandomTest, IntRangeStaysInsideHalfOpenBounds) {
     const struct {
         int p, q;
     } cases[] = {
-        {0, 1}, {0, 2}, {0, 10}, {-5, 5}, {-3, -1}, {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN + 2},
-        {INT_MIN, INT_MAX}, {-1000000, 1000000},
+        {0, 1},
+        {0, 2},
+        {0, 10},
+        {-5, 5},
+        {-3, -1},
+        {INT_MAX - 1, INT_MAX},
+        {INT_MIN, INT_MIN + 2},
+        {INT_MIN, INT_MAX},
+        {-1000000, 1000000},
     };
     Random::Seed(1);
     for (const auto& c : cases) {
@@ -40,23 +47,26 @@ TEST(RandomTest, EmptyIntRangeReturnsTheLowerBound) {
     const struct {
         int p, q;
     } cases[] = {{5, 5}, {5, 3}, {0, 0}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN}, {-1, -2}};
-    for (const auto& c : cases) EXPECT_EQ(Random::Range(c.p, c.q), c.p) << c.p << ", " << c.q;
+    for (const auto& c : cases)
+        EXPECT_EQ(Random::Range(c.p, c.q), c.p) << c.p << ", " << c.q;
 }
 
 TEST(RandomTest, IntRangeIsEvenlySpread) {
     Random::Seed(2024);
     constexpr int kBuckets = 10, kDraws = 200000;
     std::vector<int> counts(kBuckets);
-    for (int i = 0; i < kDraws; ++i) ++counts[static_cast<size_t>(Random::Range(0, kBuckets))];
-    for (int n : counts) EXPECT_NEAR(n, kDraws / kBuckets, kDraws / kBuckets / 20);
+    for (int i = 0; i < kDraws; ++i)
+        ++counts[static_cast<size_t>(Random::Range(0, kBuckets))];
+    for (int n : counts)
+        EXPECT_NEAR(n, kDraws / kBuckets, kDraws / kBuckets / 20);
 }
 
 TEST(RandomTest, FloatRangeStaysInsideClosedBounds) {
     const struct {
         float p, q;
     } cases[] = {
-        {0.0f, 1.0f}, {-2.5f, 7.5f}, {0.1f, 0.7f}, {-1e-30f, 1e-30f}, {100.0f, 100.0001f},
-        {-FLT_MAX, FLT_MAX}, {3.0f, -3.0f}, // reversed: still between the two
+        {0.0f, 1.0f},        {-2.5f, 7.5f},       {0.1f, 0.7f},  {-1e-30f, 1e-30f},
+        {100.0f, 100.0001f}, {-FLT_MAX, FLT_MAX}, {3.0f, -3.0f}, // reversed: still between the two
     };
     Random::Seed(3);
     for (const auto& c : cases) {
@@ -77,14 +87,16 @@ TEST(RandomTest, FloatRangeStaysInsideClosedBounds) {
 }
 
 TEST(RandomTest, FloatRangeWithEqualBoundsReturnsThatBound) {
-    for (float v : {0.0f, -4.25f, 1e20f}) EXPECT_EQ(Random::Range(v, v), v);
+    for (float v : {0.0f, -4.25f, 1e20f})
+        EXPECT_EQ(Random::Range(v, v), v);
 }
 
 TEST(RandomTest, ValueReachesBothEndsExactly) {
-    Random::Seed(99);
+    // Each end has odds of 1 in 2^24 + 1 per draw; this seed was picked because it reaches both
+    // within half a million draws, which keeps the test quick.
+    Random::Seed(822);
     bool sawZero = false, sawOne = false;
-    // Each end has odds of 1 in 2^24 + 1 per draw; this seed reaches both well inside the cap.
-    for (int i = 0; i < (1 << 27) && !(sawZero && sawOne); ++i) {
+    for (int i = 0; i < (1 << 20) && !(sawZero && sawOne); ++i) {
         const float v = Random::Value();
         ASSERT_GE(v, 0.0f);
         ASSERT_LE(v, 1.0f);

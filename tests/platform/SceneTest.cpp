@@ -82,7 +82,7 @@ TEST_F(SceneTest, BackgroundLoadReportsRisingProgressOverSeveralFramesThenActiva
         ++frames;
     }
     EXPECT_TRUE(op->isDone);
-    EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.3f, 0.6f, 0.9f}));
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.3f, 0.6f, 0.9f, 0.9f}));
     EXPECT_EQ(world.ActiveSceneName(), "Play");
     EXPECT_EQ(world.Find("LoadingRoot"), nullptr);
     GameObject* play = world.Find("PlayRoot");

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         static int counter = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->name()) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        std::string name =
+            std::string(info->name()) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
         for (char& c : name)
             if (c == '/') c = '_';
         dir_ = fs::temp_directory_path() / ("store-test-" + name);
@@ -64,7 +65,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string RandomBytes(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(gen() & 0xff);
+    for (char& c : bytes)
+        c = static_cast<char>(gen() & 0xff);
     return bytes;
 }
 
@@ -73,6 +75,16 @@ std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& 
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
     std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The moved-aside databases themselves, without the log files that travel with them.
+std::vector<fs::path> AsideCopies(const fs::path& dir, const std::string& fileName) {
+    std::vector<fs::path> out;
+    for (auto& p : FilesStartingWith(dir, fileName + ".corrupt-")) {
+        const std::string name = p.filename().string();
+        if (!name.ends_with("-wal") && !name.ends_with("-shm")) out.push_back(p);
+    }
     return out;
 }
 
@@ -95,7 +107,8 @@ TEST_F(StoreTest, IntegersAndTextsSurviveCloseAndReopen) {
         ASSERT_TRUE(store.Open(path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Path(), path);
-        for (const auto& [key, value] : ints) store.SetInt(key, value);
+        for (const auto& [key, value] : ints)
+            store.SetInt(key, value);
         store.SetString("PlayerName", "Ada");
         store.SetString("Language", "fr");
         // A key can change type; the last write wins in both directions.
@@ -110,7 +123,8 @@ TEST_F(StoreTest, IntegersAndTextsSurviveCloseAndReopen) {
     }
     Store store;
     ASSERT_TRUE(store.Open(path));
-    for (const auto& [key, value] : ints) EXPECT_EQ(store.GetInt(key, 12345), value) << key;
+    for (const auto& [key, value] : ints)
+        EXPECT_EQ(store.GetInt(key, 12345), value) << key;
     EXPECT_EQ(store.GetString("PlayerName"), "Ada");
     EXPECT_EQ(store.GetString("Changes"), "five");
     EXPECT_EQ(store.GetInt("Changes", -7), -7);
@@ -118,11 +132,16 @@ TEST_F(StoreTest, IntegersAndTextsSurviveCloseAndReopen) {
     EXPECT_EQ(store.GetInt("Overwritten"), 2);
 
     const std::vector<std::pair<std::string, StoreValue>> expected = {
-        {"Changes", std::string("five")}, {"ChangesBack", int64_t{5}},
-        {"Language", std::string("fr")},  {"Max", int64_t{INT_MAX}},
-        {"Min", int64_t{INT_MIN}},        {"MinusOne", int64_t{-1}},
-        {"One", int64_t{1}},              {"Overwritten", int64_t{2}},
-        {"PlayerName", std::string("Ada")}, {"UnlockLevel_1", int64_t{3}},
+        {"Changes", std::string("five")},
+        {"ChangesBack", int64_t{5}},
+        {"Language", std::string("fr")},
+        {"Max", int64_t{INT_MAX}},
+        {"Min", int64_t{INT_MIN}},
+        {"MinusOne", int64_t{-1}},
+        {"One", int64_t{1}},
+        {"Overwritten", int64_t{2}},
+        {"PlayerName", std::string("Ada")},
+        {"UnlockLevel_1", int64_t{3}},
         {"Zero", int64_t{0}},
     };
     EXPECT_EQ(store.All(), expected);
@@ -143,7 +162,8 @@ TEST_F(StoreTest, AcknowledgedWriteSurvivesSigkill) {
         store.SetString("LastScene", "Harbour");
         const char status = opened ? '1' : '0';
         [[maybe_unused]] auto written = write(ready[1], &status, 1);
-        for (;;) pause(); // killed here, with the store still open
+        for (;;)
+            pause(); // killed here, with the store still open
     }
     close(ready[1]);
     char status = 0;
@@ -191,7 +211,8 @@ std::string MakeDamagedPages(const std::string& path) {
     {
         Store store;
         store.Open(path);
-        for (int i = 0; i < 300; ++i) store.SetString("Key" + std::to_string(i), std::string(40, 'x'));
+        for (int i = 0; i < 300; ++i)
+            store.SetString("Key" + std::to_string(i), std::string(40, 'x'));
     }
     std::string bytes = ReadFile(path);
     EXPECT_GT(bytes.size(), 2 * 4096u);
@@ -219,7 +240,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndReplacedByAFreshStore) {
         EXPECT_EQ(ErrorLines(cap), 1u);
         EXPECT_EQ(cap->Count(path), 1u) << "the error names the file";
 
-        const auto aside = FilesStartingWith(dir_, std::string(c.name) + ".db.corrupt-");
+        const auto aside = AsideCopies(dir_, std::string(c.name) + ".db");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(cap->Contains(aside[0].string())) << "the error says where the file went";
         EXPECT_EQ(ReadFile(aside[0].string()), original) << "the damaged copy is kept byte for byte";
@@ -260,7 +281,7 @@ TEST_F(StoreTest, SecondDamagedFileDoesNotOverwriteTheFirst) {
     store.Close();
     WriteFile(path, RandomBytes(4096, 2));
     ASSERT_TRUE(store.Open(path)); // very likely within the same second
-    const auto aside = FilesStartingWith(dir_, "prefs.db.corrupt-");
+    const auto aside = AsideCopies(dir_, "prefs.db");
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_NE(ReadFile(aside[0].string()), ReadFile(aside[1].string()));
 }
@@ -351,7 +372,8 @@ TEST_F(StoreTest, MissingFolderIsCreated) {
 
 TEST_F(StoreTest, TextsAreByteExactAsValuesAndKeys) {
     std::string oneMegabyte(1 << 20, '\0');
-    for (size_t i = 0; i < oneMegabyte.size(); ++i) oneMegabyte[i] = static_cast<char>('a' + i % 26);
+    for (size_t i = 0; i < oneMegabyte.size(); ++i)
+        oneMegabyte[i] = static_cast<char>('a' + i % 26);
     oneMegabyte[12345] = '\'';
     const struct {
         const char* name;
@@ -374,7 +396,8 @@ TEST_F(StoreTest, TextsAreByteExactAsValuesAndKeys) {
             store.SetString(std::string("value/") + c.name, c.text);
             store.SetString(c.text, c.name); // the same bytes as a key
         }
-        for (const auto& c : cases) EXPECT_EQ(store.GetString(std::string("value/") + c.name), c.text) << c.name;
+        for (const auto& c : cases)
+            EXPECT_EQ(store.GetString(std::string("value/") + c.name), c.text) << c.name;
     }
     Store store;
     ASSERT_TRUE(store.Open(path));
@@ -465,7 +488,8 @@ TEST_F(StoreTest, FlushFoldsTheLogIntoTheFile) {
     const std::string path = PathOf("prefs.db");
     Store store;
     ASSERT_TRUE(store.Open(path));
-    for (int i = 0; i < 50; ++i) store.SetInt("Key" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i)
+        store.SetInt("Key" + std::to_string(i), i);
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
     store.Flush();
     EXPECT_EQ(fs::file_size(path + "-wal"), 0u);

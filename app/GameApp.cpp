@@ -1,0 +1,47 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/GameContent.h"
+#include "platform/Random.h"
+
+namespace App {
+
+std::string DefaultDataDir() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "little-quests").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "little-quests").string();
+    return "little-quests-data";
+}
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {
+    if (!options_.logFile.empty()) {
+        fileLog_ = std::make_shared<Engine::FileSink>(options_.logFile);
+        Engine::Debug::AddSink(fileLog_);
+    }
+    seed_ = options_.seed ? *options_.seed
+                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Engine::Random::Seed(seed_);
+    world_ = std::make_unique<Engine::World>();
+}
+
+GameApp::~GameApp() {
+    world_.reset(); // components may still write the store while they are torn down
+    store_.Flush();
+    Engine::Store::SetCurrent(nullptr);
+    if (fileLog_) Engine::Debug::RemoveSink(fileLog_);
+}
+
+void GameApp::Boot() {
+    std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    store_.Open((std::filesystem::path(dir) / "prefs.db").string());
+    Engine::Store::SetCurrent(&store_);
+    Content::RegisterScenes(*world_);
+    world_->LoadScene(0);
+    world_->Frame(0); // the load happens at the end of this frame; nothing has run yet
+}
+
+} // namespace App

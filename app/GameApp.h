@@ -1,0 +1,46 @@
+#pragma once
+// The running game: its world, its store and the services main() picked (headless or a window).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Debug.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+
+namespace App {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;            // empty: the player's data folder
+    std::optional<uint64_t> seed;   // empty: from the clock
+    std::string logFile;
+};
+
+// Where a player's progress lives when no --data-dir is given: $XDG_DATA_HOME/little-quests, else
+// ~/.local/share/little-quests, else a folder beside the working directory.
+std::string DefaultDataDir();
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Opens the store, registers the scenes and loads the first one (awake after one frame).
+    void Boot();
+    Engine::World& world() { return *world_; }
+    Engine::Store& store() { return store_; }
+    const Options& options() const { return options_; }
+    uint64_t seed() const { return seed_; }
+    double frameTime = 1.0 / 60; // seconds per frame when the driver steps the clock
+
+private:
+    Options options_;
+    uint64_t seed_ = 0;
+    Engine::Store store_;
+    std::unique_ptr<Engine::World> world_;
+    std::shared_ptr<Engine::FileSink> fileLog_;
+};
+
+} // namespace App

@@ -1,0 +1,5 @@
+#include "audio/AudioClipsSource.h"
+
+void AudioClipsSource::Awake() {
+    if (!Instance) Instance = this;
+}

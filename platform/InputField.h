@@ -1,0 +1,62 @@
+#pragma once
+// A one-line text entry (the child's name). The driver's `type` command and the on-screen keyboard
+// end in SetTextAndEndEdit, which is what a player finishing their typing does.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace Engine {
+
+class Text;
+
+// Listeners that receive the text, called in the order they were added (Event carries no values).
+class StringEvent {
+public:
+    using Listener = std::function<void(const std::string&)>;
+
+    int AddListener(Listener fn, std::string name = {});
+    void RemoveListener(int id);
+    void RemoveAllListeners() { listeners_.clear(); }
+    // Calls a snapshot, so listeners may add or remove listeners while it runs.
+    void Invoke(const std::string& value) const;
+    size_t Count() const { return listeners_.size(); }
+    std::vector<std::string> ListenerNames() const;
+
+private:
+    struct Entry {
+        int id;
+        std::string name;
+        Listener fn;
+    };
+    std::vector<Entry> listeners_;
+    int nextId_ = 1;
+};
+
+class InputField : public Component {
+public:
+    int characterLimit = 0; // characters, not bytes; 0 or less: no limit
+    bool interactable = true;
+    Ref<Text> textComponent; // shows the text, when set
+    StringEvent onValueChanged;
+    StringEvent onEndEdit;
+
+    const std::string& text() const { return text_; }
+    // Broken UTF-8 is repaired (logged), then cut to characterLimit; notifies onValueChanged when the
+    // text changed.
+    void SetText(std::string value);
+    void SetTextWithoutNotify(std::string value);
+    // SetText, then onEndEdit with the final text. A field that is inactive or not interactable is
+    // logged and left alone. Returns whether the edit happened.
+    bool SetTextAndEndEdit(std::string value);
+
+private:
+    std::string Clean(std::string value) const;
+    void Show();
+
+    std::string text_;
+};
+
+} // namespace Engine

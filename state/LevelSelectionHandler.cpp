@@ -1,0 +1,65 @@
+#include "state/LevelSelectionHandler.h"
+
+#include <algorithm>
+
+#include "audio/AudioClipsSource.h"
+#include "audio/SoundManager.h"
+#include "platform/Button.h"
+#include "platform/Store.h"
+#include "state/GameManager.h"
+
+void LevelSelectionHandler::Awake() {
+    if (!Instance)
+        Instance = this;
+    else
+        Instance = nullptr;
+}
+
+std::string LevelSelectionHandler::ProgressKey(int gameMode) {
+    if (gameMode < 1 || gameMode > 3) return {};
+    return "UnlockLevel_" + std::to_string(gameMode);
+}
+
+void LevelSelectionHandler::Start() {
+    // Without the sound manager and the catalogue the start stops here, before any lock is computed.
+    Singleton<SoundManager>::Instance()->PlayBackgroundMusic(AudioClipsSource::Instance->LevelSelectionClip);
+    started_ = true;
+    ComputeLocks();
+}
+
+void LevelSelectionHandler::OnEnable() {
+    if (started_) ComputeLocks(); // the first showing computes in Start, after the music
+}
+
+void LevelSelectionHandler::ComputeLocks() {
+    std::string key = ProgressKey(MainGame::GameManager::Instance->GameMode);
+    if (key.empty()) {
+        LvlUnlocked = 0;
+    } else {
+        // No lower clamp: 0 and below unlock nothing beyond level 1.
+        LvlUnlocked = std::min(Engine::Store::Current().GetInt(key, 0), 10);
+    }
+    UnlockLevels();
+}
+
+void LevelSelectionHandler::UnlockLevels() {
+    // Lock first, so a panel shown again for another mode does not keep the previous mode's openings.
+    for (size_t i = 1; i < LevelObjs.size(); ++i) {
+        if (i - 1 < LockObjs.size() && LockObjs[i - 1]) LockObjs[i - 1]->SetActive(true);
+        if (LevelObjs[i])
+            if (auto* b = LevelObjs[i]->GetComponent<Engine::Button>()) b->interactable = false;
+    }
+    for (int i = 1; i < LvlUnlocked; ++i) {
+        LockObjs.at(static_cast<size_t>(i - 1))->SetActive(false);
+        LevelObjs.at(static_cast<size_t>(i))->GetComponent<Engine::Button>()->interactable = true;
+    }
+}
+
+void LevelSelectionHandler::LevelButtonPressed(int val) {
+    MainGame::GameManager::Instance->SelectedLevel = val;
+    NextButtonClick();
+}
+
+void LevelSelectionHandler::NextButtonClick() { MainGame::GameManager::Instance->ChangeScene("Loading"); }
+
+void LevelSelectionHandler::BackButtonClick() { MainGame::GameManager::Instance->ChangeScene("MainMenu"); }

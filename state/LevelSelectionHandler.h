@@ -1,0 +1,36 @@
+#pragma once
+// The level-selection panel: turns a mode's stored progress into selectable level buttons.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class LevelSelectionHandler : public Engine::Component {
+public:
+    static inline Engine::Ref<LevelSelectionHandler> Instance;
+
+    std::vector<Engine::Ref<Engine::GameObject>> LockObjs;  // LockObjs[k] covers level k + 2
+    std::vector<Engine::Ref<Engine::GameObject>> LevelObjs; // LevelObjs[k] is the button of level k + 1
+    int32_t LvlUnlocked = 1;
+
+    void Awake() override;
+    void Start() override;
+    // Each showing recomputes the locks for the mode it is shown for (a panel kept from math mode must
+    // not offer story levels that were never earned).
+    void OnEnable() override;
+
+    void LevelButtonPressed(int val);
+    void NextButtonClick();
+    void BackButtonClick();
+    void UnlockLevels();
+
+    // The stored progress key of a mode ("UnlockLevel_1" …), empty for a mode outside 1..3.
+    static std::string ProgressKey(int gameMode);
+
+private:
+    void ComputeLocks();
+    bool started_ = false;
+};

@@ -1,0 +1,14 @@
+#include "state/ModeSwitchManager.h"
+
+#include "platform/Debug.h"
+#include "state/GameManager.h"
+
+void ModeSwitchManager::Start() {
+    int mode = MainGame::GameManager::Instance->GameMode;
+    if (mode < 1 || mode > static_cast<int>(gameModes.size())) {
+        // A content fault; nothing is switched on rather than indexing past the table.
+        Engine::Debug::LogError("ModeSwitchManager: no mode root for game mode " + std::to_string(mode));
+        return;
+    }
+    gameModes[static_cast<size_t>(mode - 1)]->SetActive(true);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The gameplay scene's mode switch: wakes the chosen mode's root object.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class ModeSwitchManager : public Engine::Component {
+public:
+    // 0 math quiz, 1 shape mode, 2 story mode; all inactive in the scene.
+    std::vector<Engine::Ref<Engine::GameObject>> gameModes;
+
+    void Start() override;
+};
