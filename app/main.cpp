@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     if (!quiet) Engine::Debug::AddSink(stderrLog);
 
     App::GameApp game(options);
+    App::Driver driver(game); // before Boot, so `log` also shows what opening the store said
     game.Boot();
-    App::Driver driver(game);
 
     if (!script.empty()) return driver.RunScript(script, std::cout, std::cerr);
     if (drive) return driver.RunDrive(std::cin, std::cout);

@@ -50,9 +50,17 @@ GameObject* BuildLevelSelection(GameObject* canvas) {
     return panel;
 }
 
-// FIXME: a bare stand-in for the full main menu: the three mode choices in front of the level selection.
+// FIXME: a bare stand-in for the full main menu: the three mode choices in front of the level selection,
+// and a close button that brings them back.
 void BuildModeChoice(GameObject* canvas, GameObject* levelSelection) {
     GameObject* panel = MakePanel(canvas, "ModeSelectoin", {0, 0}, {1280, 720}, Palette::Background);
+    Ref<GameObject> modePanel(panel), shown(levelSelection);
+    MakeButton(levelSelection, "Cross", "X", {560, 290}, {100, 100}, Palette::Back, "Cross",
+               [modePanel, shown] {
+                   shown->SetActive(false);
+                   modePanel->SetActive(true);
+               },
+               48);
     MakeText(panel, "Title", "What shall we play?", {0, 250}, {1000, 100}, 64, Palette::Ink, true);
     Ref<GameObject> self(panel), levels(levelSelection);
     struct Choice {
