@@ -39,7 +39,10 @@ bool HasLabel(Engine::GameObject* go, const std::string& label) {
 
 std::string JsonList(const std::vector<std::string>& items) {
     std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + JsonString(items[i]);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        out += JsonString(items[i]);
+    }
     return out + "]";
 }
 

@@ -9,8 +9,8 @@ namespace Engine {
 
 int AudioClip::CheckedRate(int sampleRate, const std::string& name) {
     if (sampleRate > 0) return sampleRate;
-    Debug::LogWarning("Audio clip '" + name + "' has the sample rate " + std::to_string(sampleRate) + "; using " +
-                      std::to_string(kDefaultSampleRate));
+    Debug::LogWarning("Audio clip '" + name + "' has the sample rate " + std::to_string(sampleRate) +
+                      "; using " + std::to_string(kDefaultSampleRate));
     return kDefaultSampleRate;
 }
 
@@ -36,8 +36,8 @@ AudioClip::AudioClip(SilentTag, std::string name, double seconds, int sampleRate
     : name_(std::move(name)), sampleRate_(CheckedRate(sampleRate, name_)), silent_(true) {
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
         double safe = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxSeconds) : 0.0;
-        Debug::LogWarning("Silent audio clip '" + name_ + "' was given the length " + std::to_string(seconds) +
-                          " s; using " + std::to_string(safe) + " s");
+        Debug::LogWarning("Silent audio clip '" + name_ + "' was given the length " +
+                          std::to_string(seconds) + " s; using " + std::to_string(safe) + " s");
         seconds = safe;
     }
     frames_ = static_cast<size_t>(std::llround(seconds * sampleRate_));

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-const char* SoundKindName(SoundKind kind) { return kind == SoundKind::Music ? "music" : "effect"; }
+const char* SoundKindName(SoundKind kind) {
+    return kind == SoundKind::Music ? "music" : "effect";
+}
 
 void AudioDevice::PublishVoices(std::vector<VoiceState> voices) {
     std::lock_guard lock(mutex_);
@@ -32,7 +34,8 @@ void AudioDevice::Mix(float* out, int frames) {
         if (!v.clip || v.clip->FrameCount() == 0) continue;
         const double frameCount = static_cast<double>(v.clip->FrameCount());
         auto found = cursors_.find(v.voice);
-        double cursor = found != cursors_.end() ? found->second : std::floor(v.position * v.clip->sampleRate() + 1e-6);
+        double cursor =
+            found != cursors_.end() ? found->second : std::floor(v.position * v.clip->sampleRate() + 1e-6);
         const double advance = std::max(0.0f, v.pitch) * v.clip->sampleRate() / kOutputRate;
         const bool silent = v.clip->IsSilent() || v.volume <= 0;
         for (int i = 0; i < frames; ++i) {
@@ -46,7 +49,8 @@ void AudioDevice::Mix(float* out, int frames) {
         next[v.voice] = cursor;
     }
     cursors_.swap(next); // voices no longer published are forgotten
-    for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 } // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // What the audio system tells a sound output. The game thread reports starts and stops as they happen
 // and, at every frame end, publishes the voices that are sounding; an output with its own mixing thread
-// (the SDL backend) calls Mix from that thread, which reads only the last published list.
+// (the sound-card backend) calls Mix from that thread, which reads only the last published list.
 #include <cstdint>
 #include <mutex>
 #include <string>

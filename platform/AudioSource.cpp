@@ -60,11 +60,14 @@ void AudioSource::SetSpatialBlend(float value) {
         return;
     }
     float clamped = std::clamp(value, 0.0f, 1.0f);
-    if (clamped != value) WarnOnce(kWarnBlend, "spatial blend " + Number(value) + " is outside 0..1; clamped");
+    if (clamped != value)
+        WarnOnce(kWarnBlend, "spatial blend " + Number(value) + " is outside 0..1; clamped");
     spatialBlend_ = clamped;
 }
 
-bool AudioSource::CanPlay() const { return IsActiveAndEnabled() && !gameObject()->IsDestroying(); }
+bool AudioSource::CanPlay() const {
+    return IsActiveAndEnabled() && !gameObject()->IsDestroying();
+}
 
 void AudioSource::Play() {
     if (!clip || !CanPlay()) return; // as a switched-off speaker would: quietly
@@ -122,7 +125,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 GameObject* AudioSource::PlayClipAtPoint(const ClipRef& clip, const Vector3& position, float volume) {
     World* world = World::Current();

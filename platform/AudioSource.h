@@ -17,7 +17,7 @@ public:
     // Designer fields.
     ClipRef clip;
     bool loop = false;
-    bool mute = false;   // keeps playing, silently
+    bool mute = false;       // keeps playing, silently
     bool playOnAwake = true; // plays `clip` whenever the source becomes enabled
 
     // 0..1. Out-of-range values are clamped, not-a-number ignored; each kind of bad value is logged once
@@ -44,7 +44,7 @@ public:
 
     bool isPlaying() const; // the source's own clip, not paused
     bool isPaused() const;
-    float time() const;     // seconds into the source's own clip; 0 when it is not playing
+    float time() const; // seconds into the source's own clip; 0 when it is not playing
 
     // A one-shot at a point in the world, from a temporary object named "One shot audio" that removes
     // itself when the clip ends. Returns that object, or nullptr when nothing could play.

@@ -16,7 +16,9 @@ void AudioSystem::SetDevice(std::shared_ptr<AudioDevice> device) {
     device_->PublishVoices(Voices());
 }
 
-HeadlessAudioDevice* AudioSystem::Headless() const { return dynamic_cast<HeadlessAudioDevice*>(device_.get()); }
+HeadlessAudioDevice* AudioSystem::Headless() const {
+    return dynamic_cast<HeadlessAudioDevice*>(device_.get());
+}
 
 float AudioSystem::GainOf(const Voice& v, const AudioSource& source) {
     return source.mute ? 0.0f : source.volume() * v.volumeScale;
@@ -57,7 +59,8 @@ bool AudioSystem::MakeRoom() {
 
 uint64_t AudioSystem::Start(AudioSource& source, const ClipRef& clip, float volumeScale, bool oneShot) {
     if (!oneShot && source.voice_ != 0) { // a fresh Play replaces the running one
-        auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == source.voice_; });
+        auto it = std::find_if(voices_.begin(), voices_.end(),
+                               [&](const Voice& v) { return v.id == source.voice_; });
         source.voice_ = 0;
         if (it != voices_.end()) {
             StopEvent stop = StopOf(*it, false);
@@ -97,12 +100,14 @@ void AudioSystem::StopAllOf(AudioSource& source) {
         stops.push_back(StopOf(v, false));
         return true;
     });
-    for (const StopEvent& s : stops) device_->OnStop(s);
+    for (const StopEvent& s : stops)
+        device_->OnStop(s);
     if (!stops.empty()) ReleaseIfTemporary(&source, false);
 }
 
 void AudioSystem::ReleaseIfTemporary(AudioSource* source, bool now) {
-    if (!source || !source->removeWhenDone_ || source->IsDestroying() || source->gameObject()->IsDestroying()) return;
+    if (!source || !source->removeWhenDone_ || source->IsDestroying() || source->gameObject()->IsDestroying())
+        return;
     for (const Voice& v : voices_)
         if (v.owner.Get() == source) return;
     if (now)
@@ -122,7 +127,8 @@ std::vector<VoiceState> AudioSystem::Voices() const {
     for (const Voice& v : voices_) {
         const AudioSource* source = v.owner.Get();
         if (!source || v.paused) continue;
-        out.push_back({v.id, v.clip, v.position, GainOf(v, *source), source->pitch(), !v.oneShot && source->loop});
+        out.push_back(
+            {v.id, v.clip, v.position, GainOf(v, *source), source->pitch(), !v.oneShot && source->loop});
     }
     return out;
 }
@@ -153,9 +159,11 @@ void AudioSystem::OnFrameEnd(World& world) {
         return true;
     });
 
-    for (const StopEvent& s : stops) device_->OnStop(s);
+    for (const StopEvent& s : stops)
+        device_->OnStop(s);
     // The frame's removals are over; a finished temporary goes now rather than a frame late.
-    for (auto& ref : finishedTemporaries) ReleaseIfTemporary(ref.Get(), true);
+    for (auto& ref : finishedTemporaries)
+        ReleaseIfTemporary(ref.Get(), true);
     device_->PublishVoices(Voices());
 }
 

@@ -176,7 +176,7 @@ void InputSystem::OnFrameBegin(World&) {
     std::vector<InputEvent> later;
     std::array<bool, kKeyCodeCount> keyDone{}; // changed this frame, or a change of it already waits
     std::array<bool, kMouseButtonCount> buttonDone{};
-    bool pointerWaits = false; // a button change waits, so moves after it wait too
+    bool pointerWaits = false; // a button changed (or a change waits): later pointer events wait
 
     for (InputEvent& e : pending) {
         switch (e.kind) {
@@ -199,7 +199,6 @@ void InputSystem::OnFrameBegin(World&) {
             auto i = static_cast<size_t>(e.button);
             if (buttonDone[i] || pointerWaits) {
                 later.push_back(std::move(e));
-                pointerWaits = true;
                 break;
             }
             bool down = e.kind == K::MouseDown;
@@ -213,6 +212,9 @@ void InputSystem::OnFrameBegin(World&) {
                 b.upAt = pointer_;
             }
             buttonDone[i] = true;
+            // The pointer stays where the change happened for the rest of this frame, so game code
+            // reading mousePosition on a release sees the release's place.
+            pointerWaits = true;
             break;
         }
         case K::PointerMove:

@@ -2,10 +2,11 @@
 // The per-world input state behind the Input facade. A backend or the automation driver queues raw
 // events between frames; OnFrameBegin latches them into this frame's state.
 //
-// Each key and each mouse button changes at most once per frame: a second change of the same key
-// (a release right after its press) waits in the queue for the next frame, so GetKeyDown and
-// GetKeyUp each get their own frame. Pointer moves keep their order with the buttons: once a button
-// change waits, the moves queued after it wait too, so a release lands where it happened.
+// Each key changes at most once per frame: a second change of the same key (a release right after
+// its press) waits in the queue for the next frame, so GetKeyDown and GetKeyUp each get their own
+// frame. The pointer is stricter: after one button change, every later pointer event (moves and
+// other buttons) waits for the next frame, so in the frame of a press or a release mousePosition is
+// where it happened, and two queued taps are played one after the other at their own places.
 #include <array>
 #include <string>
 #include <vector>

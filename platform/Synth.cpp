@@ -64,7 +64,9 @@ float Hz(const std::string& clip, float hz) {
     return 0;
 }
 
-size_t FramesFor(double seconds) { return static_cast<size_t>(std::llround(seconds * Synth::kRate)); }
+size_t FramesFor(double seconds) {
+    return static_cast<size_t>(std::llround(seconds * Synth::kRate));
+}
 
 double PolyBlep(double t, double dt) {
     if (t < dt) {
@@ -81,8 +83,10 @@ double PolyBlep(double t, double dt) {
 // One cycle per unit of phase, starting at 0 and rising, so every wave begins without a jump.
 double Wave(Waveform w, double phase, double phaseStep) {
     switch (w) {
-    case Waveform::Sine: return std::sin(kTwoPi * phase);
-    case Waveform::Triangle: return 4 * std::abs(std::fmod(phase + 0.75, 1.0) - 0.5) - 1;
+    case Waveform::Sine:
+        return std::sin(kTwoPi * phase);
+    case Waveform::Triangle:
+        return 4 * std::abs(std::fmod(phase + 0.75, 1.0) - 0.5) - 1;
     case Waveform::Square: {
         // Rounded edges (band-limited steps) keep the square from sounding like a buzzer.
         double v = phase < 0.5 ? 1.0 : -1.0;
@@ -116,10 +120,12 @@ void ApplyFades(std::vector<float>& out, size_t begin, size_t count, double atta
     }
     for (size_t i = 0; i < count; ++i) {
         double g = 1;
-        if (i < a) g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(a));
+        if (i < a)
+            g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(a));
         size_t fromEnd = count - 1 - i;
         if (fromEnd < r)
-            g = std::min(g, 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(fromEnd) / static_cast<double>(r)));
+            g = std::min(g, 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(fromEnd) /
+                                                 static_cast<double>(r)));
         out[begin + i] = static_cast<float>(out[begin + i] * g);
     }
 }
@@ -127,10 +133,12 @@ void ApplyFades(std::vector<float>& out, size_t begin, size_t count, double atta
 // Scales the whole clip so that its loudest sample is `peak`.
 void Normalize(std::vector<float>& out, float peak) {
     float loudest = 0;
-    for (float s : out) loudest = std::max(loudest, std::abs(s));
+    for (float s : out)
+        loudest = std::max(loudest, std::abs(s));
     if (loudest <= 0) return;
     const float k = peak / loudest;
-    for (float& s : out) s *= k;
+    for (float& s : out)
+        s *= k;
 }
 
 ClipRef Finish(std::string name, std::vector<float> samples, float volume) {
@@ -140,8 +148,8 @@ ClipRef Finish(std::string name, std::vector<float> samples, float volume) {
 
 } // namespace
 
-ClipRef Synth::Tone(std::string name, float freqHz, float seconds, float volume, Waveform waveform, float attack,
-                    float release) {
+ClipRef Synth::Tone(std::string name, float freqHz, float seconds, float volume, Waveform waveform,
+                    float attack, float release) {
     return Chord(std::move(name), {freqHz}, seconds, volume, waveform, attack, release);
 }
 
@@ -153,13 +161,14 @@ ClipRef Synth::Chord(std::string name, const std::vector<float>& freqsHz, float 
     release = Fade(name, "release", release);
     if (freqsHz.empty()) Warn(name, "no frequencies given; the clip is silent");
     std::vector<float> out(FramesFor(seconds), 0.0f);
-    for (float f : freqsHz) AddWave(out, 0, out.size(), waveform, Hz(name, f), 1.0);
+    for (float f : freqsHz)
+        AddWave(out, 0, out.size(), waveform, Hz(name, f), 1.0);
     ApplyFades(out, 0, out.size(), attack, release);
     return Finish(std::move(name), std::move(out), volume);
 }
 
-ClipRef Synth::Sweep(std::string name, float fromHz, float toHz, float seconds, float volume, Waveform waveform,
-                     float attack, float release) {
+ClipRef Synth::Sweep(std::string name, float fromHz, float toHz, float seconds, float volume,
+                     Waveform waveform, float attack, float release) {
     seconds = Seconds(name, seconds);
     volume = Volume(name, volume);
     attack = Fade(name, "attack", attack);
@@ -182,8 +191,8 @@ ClipRef Synth::Sweep(std::string name, float fromHz, float toHz, float seconds, 
     return Finish(std::move(name), std::move(out), volume);
 }
 
-ClipRef Synth::Noise(std::string name, float seconds, float volume, float attack, float release, float brightness,
-                     uint32_t seed) {
+ClipRef Synth::Noise(std::string name, float seconds, float volume, float attack, float release,
+                     float brightness, uint32_t seed) {
     seconds = Seconds(name, seconds);
     volume = Volume(name, volume);
     attack = Fade(name, "attack", attack);
@@ -209,8 +218,8 @@ ClipRef Synth::Noise(std::string name, float seconds, float volume, float attack
     return Finish(std::move(name), std::move(out), volume);
 }
 
-ClipRef Synth::Sequence(std::string name, const std::vector<Note>& melody, const std::vector<Note>& bass, float bpm,
-                        float volume, Waveform melodyWave, Waveform bassWave) {
+ClipRef Synth::Sequence(std::string name, const std::vector<Note>& melody, const std::vector<Note>& bass,
+                        float bpm, float volume, Waveform melodyWave, Waveform bassWave) {
     volume = Volume(name, volume);
     if (!(bpm >= 20 && bpm <= 400)) {
         Warn(name, "tempo " + Num(bpm) + " bpm is outside 20..400; using 120");
@@ -221,8 +230,8 @@ ClipRef Synth::Sequence(std::string name, const std::vector<Note>& melody, const
         std::vector<Note> out;
         for (const Note& n : part) {
             if (!(n.beats >= kMinBeats && std::isfinite(n.beats))) {
-                Warn(name, std::string("a ") + which + " step of " + Num(n.beats) + " beats (under " + Num(kMinBeats) +
-                               ") was left out");
+                Warn(name, std::string("a ") + which + " step of " + Num(n.beats) + " beats (under " +
+                               Num(kMinBeats) + ") was left out");
                 continue;
             }
             out.push_back({n.freqHz == 0 ? 0.0f : Hz(name, n.freqHz), n.beats});
@@ -232,7 +241,8 @@ ClipRef Synth::Sequence(std::string name, const std::vector<Note>& melody, const
     const std::vector<Note> parts[2] = {clean(melody, "melody"), clean(bass, "bass")};
     double beats[2] = {0, 0};
     for (int p = 0; p < 2; ++p)
-        for (const Note& n : parts[p]) beats[p] += n.beats;
+        for (const Note& n : parts[p])
+            beats[p] += n.beats;
     const double secondsPerBeat = 60.0 / bpm;
     double totalBeats = std::max(beats[0], beats[1]);
     if (totalBeats <= 0) {
@@ -240,7 +250,8 @@ ClipRef Synth::Sequence(std::string name, const std::vector<Note>& melody, const
         return AudioClip::Create(std::move(name), {}, kRate);
     }
     if (totalBeats * secondsPerBeat > kMaxSeconds) {
-        Warn(name, "the tune lasts " + Num(totalBeats * secondsPerBeat) + " s; cut to " + Num(kMaxSeconds) + " s");
+        Warn(name,
+             "the tune lasts " + Num(totalBeats * secondsPerBeat) + " s; cut to " + Num(kMaxSeconds) + " s");
         totalBeats = kMaxSeconds / secondsPerBeat;
     }
     const size_t total = FramesFor(totalBeats * secondsPerBeat);
@@ -260,7 +271,8 @@ ClipRef Synth::Sequence(std::string name, const std::vector<Note>& melody, const
             AddWave(note, 0, count, waves[p], n.freqHz, gains[p]);
             const double noteSeconds = static_cast<double>(count) / kRate;
             ApplyFades(note, 0, count, std::min(0.01, noteSeconds * 0.2), std::min(0.08, noteSeconds * 0.3));
-            for (size_t k = 0; k < count && begin + k < total; ++k) out[begin + k] += note[k];
+            for (size_t k = 0; k < count && begin + k < total; ++k)
+                out[begin + k] += note[k];
             at = end;
         }
     }
@@ -274,13 +286,13 @@ ClipRef Synth::Concat(std::string name, const std::vector<ClipRef>& parts) {
     for (size_t i = 0; i < parts.size(); ++i) {
         const ClipRef& part = parts[i];
         if (!part) {
-            Warn(name, "part " + std::to_string(i) + " is missing; left out");
+            Warn(name, "clip #" + std::to_string(i) + " in the list is missing; left out");
             continue;
         }
         if (rate == 0) rate = part->sampleRate();
         if (part->sampleRate() != rate) {
-            Warn(name, "part '" + part->name() + "' is at " + std::to_string(part->sampleRate()) + " Hz, not " +
-                           std::to_string(rate) + " Hz; left out");
+            Warn(name, "part '" + part->name() + "' is at " + std::to_string(part->sampleRate()) +
+                           " Hz, not " + std::to_string(rate) + " Hz; left out");
             continue;
         }
         if (out.size() + part->FrameCount() > limit) {
@@ -293,7 +305,8 @@ ClipRef Synth::Concat(std::string name, const std::vector<ClipRef>& parts) {
             out.insert(out.end(), part->samples().begin(), part->samples().end());
     }
     float loudest = 0;
-    for (float s : out) loudest = std::max(loudest, std::abs(s));
+    for (float s : out)
+        loudest = std::max(loudest, std::abs(s));
     if (loudest > kMaxPeak) {
         Warn(name, "the parts peak at " + Num(loudest) + "; turned down to " + Num(kMaxPeak));
         Normalize(out, kMaxPeak);
@@ -333,9 +346,11 @@ std::vector<Synth::Note> Synth::ParseNotes(std::string_view text) {
     std::vector<Note> out;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
         size_t j = i;
-        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j])))
+            ++j;
         if (j == i) break;
         std::string_view step = text.substr(i, j - i);
         i = j;
@@ -347,7 +362,8 @@ std::vector<Synth::Note> Synth::ParseNotes(std::string_view text) {
             char* end = nullptr;
             beats = std::strtof(beatText.c_str(), &end);
             if (beatText.empty() || *end != '\0' || !(beats > 0) || !std::isfinite(beats)) {
-                Debug::LogWarning("Synth: the step '" + std::string(step) + "' has no beat count above 0; left out");
+                Debug::LogWarning("Synth: the step '" + std::string(step) +
+                                  "' has no beat count above 0; left out");
                 continue;
             }
         }

@@ -33,8 +33,9 @@ public:
     // `attack` and `release` are fade lengths in seconds; they shrink to fit a short sound.
     static ClipRef Tone(std::string name, float freqHz, float seconds, float volume = 0.6f,
                         Waveform waveform = Waveform::Sine, float attack = 0.01f, float release = 0.05f);
-    static ClipRef Chord(std::string name, const std::vector<float>& freqsHz, float seconds, float volume = 0.6f,
-                         Waveform waveform = Waveform::Sine, float attack = 0.01f, float release = 0.1f);
+    static ClipRef Chord(std::string name, const std::vector<float>& freqsHz, float seconds,
+                         float volume = 0.6f, Waveform waveform = Waveform::Sine, float attack = 0.01f,
+                         float release = 0.1f);
     // Glides from `fromHz` to `toHz` evenly in pitch (a rising whoop sounds even all the way).
     static ClipRef Sweep(std::string name, float fromHz, float toHz, float seconds, float volume = 0.6f,
                          Waveform waveform = Waveform::Sine, float attack = 0.005f, float release = 0.05f);
@@ -46,11 +47,12 @@ public:
     static ClipRef Sequence(std::string name, const std::vector<Note>& melody, const std::vector<Note>& bass,
                             float bpm = 120, float volume = 0.6f, Waveform melodyWave = Waveform::Triangle,
                             Waveform bassWave = Waveform::Sine);
-    // The parts one after another, at the first part's sample rate. Missing parts and parts at another
+    // The clips one after another, at the first one's sample rate. Missing clips and clips at another
     // rate are left out (and logged).
     static ClipRef Concat(std::string name, const std::vector<ClipRef>& parts);
 
-    // "A4" is 440 Hz; letters A-G, then # or b, then the octave ("C#5", "Bb3"). Unknown text: 0 and a log line.
+    // "A4" is 440 Hz; letters A-G, then # or b, then the octave ("C#5", "Bb3"). Unknown text: 0 and a log
+    // line.
     static float NoteHz(std::string_view note);
     // Space-separated "note:beats" steps, beats defaulting to 1; "-" or "r" is a rest:
     // "C5 E5 G5:2 -:0.5". Steps that don't read are logged and left out.

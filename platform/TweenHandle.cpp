@@ -25,7 +25,7 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
         if (s->started) {
             Debug::LogWarning(std::string(s->what) + ": SetDelay after the tween started is ignored");
         } else if (!std::isfinite(seconds) || seconds < 0) {
-            Debug::LogWarning(std::string(s->what) + ": the delay " + std::to_string(seconds) +
+            Debug::LogWarning(std::string(s->what) + ": the delay " + TweenSystem::FormatSeconds(seconds) +
                               " is not valid; it starts without one");
             s->delayLeft = 0;
         } else {

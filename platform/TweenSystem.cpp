@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,12 @@ void TweenSystem::KillHandle(const TweenHandle& h, bool complete) {
     if (State* s = Resolve(h)) SystemWithSerial(h.system_)->Kill(*s, complete);
 }
 
+std::string TweenSystem::FormatSeconds(float seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+    return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Starting
 
@@ -99,9 +106,8 @@ TweenHandle TweenSystem::Add(TweenRequest r) {
         Debug::LogError(std::string(what) + ": the target is missing; nothing will animate");
         return {};
     }
-    auto where = [&] {
-        return std::string(what) + " on '" + TargetName(r.target) + "'";
-    }; // only built for a log line
+    // Built only for a log line: starting a tween allocates no strings.
+    auto where = [&] { return std::string(what) + " on '" + TargetName(r.target) + "'"; };
     if (IsTransformChannel(r.channel) && !dynamic_cast<GameObject*>(r.target)) {
         Debug::LogError(where() + ": the target is not a GameObject; nothing will animate");
         return {};
@@ -122,7 +128,7 @@ TweenHandle TweenSystem::Add(TweenRequest r) {
         return {};
     }
     if (!std::isfinite(r.duration) || r.duration < 0) {
-        Debug::LogWarning(where() + ": the duration " + std::to_string(r.duration) +
+        Debug::LogWarning(where() + ": the duration " + FormatSeconds(r.duration) +
                           " is not valid; the tween jumps to its end value");
         r.duration = 0;
     }

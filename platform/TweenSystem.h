@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Easing.h"
@@ -28,7 +29,7 @@ enum class TweenChannel : unsigned char { Float, Vector, LocalScale, Position, L
 
 // Everything needed to start a tween; the Tween facade fills it in.
 struct TweenRequest {
-    const char* what = "Tween"; // the call that asked, for log lines ("Tween::Scale")
+    const char* what = "Tween"; // the call that asked, for log lines: a string literal ("Tween::Scale")
     Object* target = nullptr;   // the tween lives no longer than this; GameObject for transform channels
     TweenChannel channel = TweenChannel::Float;
     std::function<float()> getFloat; // Float: the start value (unless `hasFrom`)
@@ -99,6 +100,8 @@ private:
     // The live tween a handle names, or nullptr (finished, killed, slot reused, or its world gone).
     static State* Resolve(const TweenHandle& h);
     static void KillHandle(const TweenHandle& h, bool complete);
+    // Seconds as a designer wrote them ("-1", "0.25", "nan"), for log lines.
+    static std::string FormatSeconds(float seconds);
 
     void Advance(double scaledDelta, double unscaledDelta, uint64_t frame);
     void Step(State& s, double dt);

@@ -385,6 +385,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 //   -> Start (created since) -> Update -> timed sequences -> delayed calls -> tweens -> LateUpdate
 //   -> GUI pass -> render -> end of frame (timed and queued removals, scene switch).
 
+// Systems are walked by index: a phase may add a system (the first sound played adds the audio system),
+// and the new one takes part from that pass on.
 void World::Frame(double realDeltaSeconds) {
     MakeCurrent();
     double dt = std::clamp(std::isfinite(realDeltaSeconds) ? realDeltaSeconds : 0.0, 0.0, time_.maximumDeltaTime);
@@ -394,7 +396,7 @@ void World::Frame(double realDeltaSeconds) {
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
 
-    for (auto& s : systems_) s->OnFrameBegin(*this);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrameBegin(*this);
     RunStarts();
 
     fixedAccumulator_ += time_.deltaTime;
@@ -411,21 +413,21 @@ void World::Frame(double realDeltaSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunList<0>("FixedUpdate");
-        for (auto& s : systems_) s->OnFixedStep(*this, time_.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         ++steps;
     }
 
-    for (auto& s : systems_) s->OnPreUpdate(*this);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPreUpdate(*this);
     RunStarts();
     RunList<1>("Update");
     RunSequences();
     RunInvokes();
-    for (auto& s : systems_) s->OnTweens(*this);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnTweens(*this);
     RunList<2>("LateUpdate");
     RunList<3>("OnGUI");
-    for (auto& s : systems_) s->OnRender(*this);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnRender(*this);
     EndOfFrame();
 }
 
@@ -691,7 +693,7 @@ void World::EndOfFrame() {
         for (ObjectId id : queue)
             if (Object* o = ObjectTable::Resolve(id)) DestroyNow(o);
     }
-    for (auto& s : systems_) s->OnFrameEnd(*this);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrameEnd(*this);
     if (listsDirty_) CompactLists();
     if (pendingLoad_ >= 0) PerformSceneLoad();
     AdvanceAsyncLoad();
