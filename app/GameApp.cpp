@@ -6,6 +6,7 @@
 
 #include "content/GameContent.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 
 namespace App {
 
@@ -38,6 +39,8 @@ GameApp::~GameApp() {
 void GameApp::Boot() {
     std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     store_.Open((std::filesystem::path(dir) / "prefs.db").string());
+    Engine::Settings::LoadFile((std::filesystem::path(dir) / "settings.ini").string());
+    for (const std::string& s : options_.settings) Engine::Settings::SetFromAssignment(s);
     Engine::Store::SetCurrent(&store_);
     Content::RegisterScenes(*world_);
     world_->LoadScene(0);

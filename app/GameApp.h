@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Debug.h"
 #include "platform/Store.h"
@@ -16,6 +17,7 @@ struct Options {
     std::string dataDir;            // empty: the player's data folder
     std::optional<uint64_t> seed;   // empty: from the clock
     std::string logFile;
+    std::vector<std::string> settings; // KEY=VALUE, over the data folder's settings.ini
 };
 
 // Where a player's progress lives when no --data-dir is given: $XDG_DATA_HOME/little-quests, else

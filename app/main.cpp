@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     scriptOption->excludes(driveOption);
     cli.add_option("--log-file", options.logFile, "Also append the debug log to FILE");
     cli.add_flag("--quiet", quiet, "Keep the debug log off standard error");
+    cli.add_option("--set", options.settings, "Override a setting, KEY=VALUE (repeatable; see README)");
 
     try {
         cli.parse(argc, argv);

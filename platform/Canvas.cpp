@@ -12,9 +12,8 @@
 namespace Engine {
 
 void Canvas::Awake() {
-    // FIXME: World::Frame walks its systems with a range-for, so a first canvas created inside a
-    // system's phase (a tween's OnComplete) would grow the list under it. The game adds both systems
-    // at startup; this only covers tests and tools that do not.
+    // The game adds both at startup; this covers tests and tools that build a canvas on its own. Adding
+    // one from inside a phase is safe: the world walks its systems by index.
     world().GetOrAddSystem<InputSystem>();
     world().GetOrAddSystem<UiEventSystem>();
 }

@@ -9,9 +9,16 @@ namespace Engine {
 
 namespace {
 World* g_current = nullptr;
+// Every living world, oldest first: when the current one ends, the newest survivor takes over, in
+// whatever order worlds end.
+std::vector<World*>& LivingWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+} // namespace
 
-World::World() : previous_(g_current) {
+World::World() {
+    LivingWorlds().push_back(this);
     g_current = this;
     persistent_ = std::make_unique<Scene>();
     persistent_->name = "DontDestroyOnLoad";
@@ -39,7 +46,8 @@ World::~World() {
         if (s.handle) s.handle.destroy();
     sequences_.clear();
     objects_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(LivingWorlds(), this);
+    if (g_current == this) g_current = LivingWorlds().empty() ? nullptr : LivingWorlds().back();
 }
 
 World* World::Current() { return g_current; }

@@ -253,7 +253,6 @@ private:
     void AddRoot(Scene* s, GameObject* go);
     void RemoveRoot(GameObject* go);
 
-    World* previous_ = nullptr;
     TimeState time_;
     double fixedAccumulator_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,23 @@ TEST_F(LifecycleTest, EventsCallListenersInOrderAndTolerateChangesDuringInvoke) 
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 1, 3}));
     EXPECT_TRUE(e.HasListenerNamed("First"));
     EXPECT_EQ(e.ListenerNames(), (std::vector<std::string>{"First"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldCurrent, NewestLivingWorldIsCurrentWhateverOrderWorldsEnd) {
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), b.get());
+    a.reset();
+    EXPECT_EQ(World::Current(), b.get());
+    auto c = std::make_unique<World>();
+    b.reset();
+    EXPECT_EQ(World::Current(), c.get());
+    c.reset();
+    EXPECT_EQ(World::Current(), nullptr);
 }
 
 } // namespace
