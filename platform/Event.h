@@ -1,15 +1,16 @@
 #pragma once
-// A list of parameterless listeners, called in the order they were added. Listeners bound by
-// content carry the operation's name, so the hierarchy dump and the driver can show what a button does.
+// A list of listeners, called in the order they were added. Listeners bound by content carry the
+// operation's name, so the hierarchy dump and the driver can show what a button does.
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-class Event {
+template <class... Args>
+class BasicEvent {
 public:
-    using Listener = std::function<void()>;
+    using Listener = std::function<void(Args...)>;
 
     int AddListener(Listener fn, std::string name = {}) {
         int id = nextId_++;
@@ -25,10 +26,10 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
 
     // Calls a snapshot, so listeners may add or remove listeners while the event runs.
-    void Invoke() const {
+    void Invoke(Args... args) const {
         auto snapshot = listeners_;
         for (auto& e : snapshot)
-            if (e.fn) e.fn();
+            if (e.fn) e.fn(args...);
     }
 
     size_t Count() const { return listeners_.size(); }
@@ -53,5 +54,10 @@ private:
     std::vector<Entry> listeners_;
     int nextId_ = 1;
 };
+
+// Parameterless: buttons, level events.
+using Event = BasicEvent<>;
+// Carries a text: input fields.
+using StringEvent = BasicEvent<const std::string&>;
 
 } // namespace Engine

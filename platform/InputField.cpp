@@ -6,30 +6,6 @@
 
 namespace Engine {
 
-int StringEvent::AddListener(Listener fn, std::string name) {
-    int id = nextId_++;
-    listeners_.push_back({id, std::move(name), std::move(fn)});
-    return id;
-}
-
-void StringEvent::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-}
-
-void StringEvent::Invoke(const std::string& value) const {
-    auto snapshot = listeners_;
-    std::string copy = value; // a listener may change the field the value came from
-    for (auto& e : snapshot)
-        if (e.fn) e.fn(copy);
-}
-
-std::vector<std::string> StringEvent::ListenerNames() const {
-    std::vector<std::string> out;
-    for (auto& e : listeners_)
-        if (!e.name.empty()) out.push_back(e.name);
-    return out;
-}
-
 std::string InputField::Clean(std::string value) const {
     if (!Text::IsValidUtf8(value)) {
         Debug::LogWarning("InputField '" + Name() +

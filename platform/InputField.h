@@ -6,34 +6,12 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Ref.h"
 
 namespace Engine {
 
 class Text;
-
-// Listeners that receive the text, called in the order they were added (Event carries no values).
-class StringEvent {
-public:
-    using Listener = std::function<void(const std::string&)>;
-
-    int AddListener(Listener fn, std::string name = {});
-    void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
-    // Calls a snapshot, so listeners may add or remove listeners while it runs.
-    void Invoke(const std::string& value) const;
-    size_t Count() const { return listeners_.size(); }
-    std::vector<std::string> ListenerNames() const;
-
-private:
-    struct Entry {
-        int id;
-        std::string name;
-        Listener fn;
-    };
-    std::vector<Entry> listeners_;
-    int nextId_ = 1;
-};
 
 class InputField : public Component {
 public:
