@@ -7,8 +7,10 @@
 #include <map>
 #include <sstream>
 
+#include "app/DriverAds.h"
 #include "app/DriverUi.h"
 #include "platform/HeadlessAudioDevice.h"
+#include "platform/Renderer.h"
 #include "platform/World.h"
 #include "state/GameManager.h"
 
@@ -169,9 +171,15 @@ CommandResult Driver::Execute(const std::vector<std::string>& w) {
         if (c == "played") return Played();
         if (c == "tree") return Tree(w);
         if (c == "ads" || c == "ad-ready" || c == "ad-close")
-            return CommandResult::Fail("'" + c + "': adverts are not part of this build yet");
-        if (c == "screenshot")
-            return CommandResult::Fail("'screenshot': no renderer is available in this build");
+            return AdvertCommand(app_.world(), w, [this] { RunFrames(1); });
+        if (c == "screenshot") {
+            // The window's renderer, or (headless) an offscreen one made now; the frame is drawn afresh.
+            std::string why;
+            Engine::Renderer* renderer = Engine::Renderer::Acquire(why);
+            if (!renderer) return CommandResult::Fail("screenshot: no renderer is available: " + why);
+            if (!renderer->Screenshot(app_.world(), w[1], why)) return CommandResult::Fail("screenshot: " + why);
+            return {};
+        }
         if (c == "quit") {
             CommandResult r;
             r.quit = true;

@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/InputField.h"
 #include "platform/InputSystem.h"
+#include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/UiEventSystem.h"
 #include "platform/World.h"
@@ -67,6 +68,13 @@ void DescribeUi(Engine::GameObject* go, JsonObject& out) {
         out.Str("text", t->text);
     if (auto* b = go->GetComponent<Engine::Button>()) out.Bool("interactable", Interactable(b));
     if (auto* img = go->GetComponent<Engine::Image>()) out.Num("fill", img->fillAmount);
+    if (go->GetComponent<Engine::RectTransform>()) {
+        // Where it is on screen, as top-left pixels x, y, width, height (what a screenshot shows).
+        Engine::Rect r = Engine::RectTransform::ScreenRectOf(go);
+        float top = static_cast<float>(Engine::InputSystem::ScreenOf(go->world()).height) - r.yMax();
+        out.Raw("rect", "[" + JsonNumber(r.x) + "," + JsonNumber(top) + "," + JsonNumber(r.width) + "," +
+                            JsonNumber(r.height) + "]");
+    }
 }
 
 void DescribeUiForTree(Engine::GameObject* go, JsonObject& out) {

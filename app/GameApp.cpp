@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/UrlOpener.h"
 
 namespace App {
 
@@ -26,6 +27,8 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     seed_ = options_.seed ? *options_.seed
                           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine::Random::Seed(seed_);
+    // A headless run records the addresses it would open instead of starting a browser.
+    Engine::UrlOpener::SetHeadless(options_.headless);
     world_ = std::make_unique<Engine::World>();
 }
 

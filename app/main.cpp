@@ -1,21 +1,43 @@
-// The game binary: command line, then either the automation driver or a plain run.
+// The game binary: command line, then the window (or, headless, the automation driver or a plain run).
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/WindowRunner.h"
 #include "platform/Debug.h"
+#include "platform/Renderer.h"
+#include "platform/backend/sdl/GlRenderer.h"
+
+namespace {
+
+// "WxH" in window points; each side 320..16384 (SDL's own limit is far above any screen).
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 320 || h < 180 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     CLI::App cli{"Little Quests: a math quiz, a shape runner and a story house, ten levels each.", "game"};
     App::Options options;
     std::string script;
     bool drive = false;
     bool quiet = false;
     uint64_t seed = 0;
+    int benchFrames = 0;
+    std::string windowSize = "1280x720";
     cli.set_version_flag("--version", std::string("game ") + GAME_VERSION);
     cli.add_flag("--headless", options.headless, "No window and no sound device; the clock moves only on commands");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings")
@@ -27,6 +49,12 @@ int main(int argc, char** argv) {
     cli.add_option("--log-file", options.logFile, "Also append the debug log to FILE");
     cli.add_flag("--quiet", quiet, "Keep the debug log off standard error");
     cli.add_option("--set", options.settings, "Override a setting, KEY=VALUE (repeatable; see README)");
+    auto* benchOption = cli.add_option("--bench-frames", benchFrames,
+                                       "Draw N frames of the main menu in the window as fast as they go, print "
+                                       "the frame times, the time to the first frame and the peak memory, then exit")
+                            ->check(CLI::PositiveNumber);
+    benchOption->excludes(scriptOption)->excludes(driveOption);
+    cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
 
     try {
         cli.parse(argc, argv);
@@ -39,6 +67,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*seedOption) options.seed = seed;
+    App::WindowSettings window;
+    if (!ParseWindowSize(windowSize, window.width, window.height)) {
+        std::cerr << "game: --window-size expects WxH, at least 320x180, found '" << windowSize
+                  << "'\nRun 'game --help' for the options.\n";
+        return 2;
+    }
+    if (benchFrames > 0 && options.headless) {
+        std::cerr << "game: --bench-frames draws in a window; it cannot be combined with --headless\n";
+        return 2;
+    }
 
     auto stderrLog = std::make_shared<Engine::StderrSink>();
     // Driven runs answer on stdout; the log still goes to stderr unless asked to keep quiet.
@@ -46,16 +84,60 @@ int main(int argc, char** argv) {
 
     App::GameApp game(options);
     App::Driver driver(game); // before Boot, so `log` also shows what opening the store said
+    const bool driven = !script.empty() || drive;
+
+    std::unique_ptr<App::WindowRunner> runner;
+    bool fellBack = false;
+    if (!options.headless) {
+        runner = std::make_unique<App::WindowRunner>(game, started);
+        window.driven = driven;
+        std::string why;
+        if (!runner->Open(window, why)) {
+            runner.reset();
+            if (benchFrames > 0) {
+                std::cerr << "game: --bench-frames needs a window, and none could be opened: " << why << "\n";
+                return 1;
+            }
+            if (driven) {
+                std::cerr << "game: no window could be opened (" << why << "); the commands run headless\n";
+            } else {
+                std::printf("No display could be opened (%s): running --autoplay math --headless instead.\n",
+                            why.c_str());
+                fellBack = true;
+            }
+        }
+    }
+    if (!runner) {
+        // Screenshots of a run without a window are drawn offscreen, set up when the first is asked for.
+        Engine::Renderer::SetFactory([](std::string& error) -> std::unique_ptr<Engine::Renderer> {
+            return Engine::Sdl::GlRenderer::CreateOffscreen(error);
+        });
+    }
     game.Boot();
 
-    if (!script.empty()) return driver.RunScript(script, std::cout, std::cerr);
-    if (drive) return driver.RunDrive(std::cin, std::cout);
-
-    // FIXME: the window backend replaces this; until then a plain start runs the headless core.
-    std::printf("No window in this build yet: running the headless core on scene '%s' for one second.\n",
-                game.world().ActiveSceneName().c_str());
-    driver.RunFrames(60);
-    std::printf("Ran %llu frames; %zu objects are loaded.\n",
-                static_cast<unsigned long long>(game.world().time().frameCount), game.world().ObjectCount());
-    return 0;
+    int status = 0;
+    if (!script.empty()) {
+        status = driver.RunScript(script, std::cout, std::cerr);
+    } else if (drive) {
+        status = driver.RunDrive(std::cin, std::cout);
+    } else if (runner && benchFrames > 0) {
+        status = runner->RunBench(benchFrames, std::cout);
+    } else if (runner) {
+        status = runner->Run();
+    } else {
+        // FIXME: the math autoplay replaces this second of the bare core once it exists.
+        if (fellBack)
+            std::printf("The math autoplay is not built yet: running the headless core on scene '%s' for one second "
+                        "instead.\n",
+                        game.world().ActiveSceneName().c_str());
+        else
+            std::printf("Headless: running the core on scene '%s' for one second.\n",
+                        game.world().ActiveSceneName().c_str());
+        driver.RunFrames(60);
+        std::printf("Ran %llu frames; %zu objects are loaded.\n",
+                    static_cast<unsigned long long>(game.world().time().frameCount), game.world().ObjectCount());
+    }
+    runner.reset();
+    Engine::Renderer::ReleaseOwned(); // before static teardown, while its window system still stands
+    return status;
 }

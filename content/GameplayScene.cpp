@@ -1,34 +1,143 @@
 #include <string>
 
+#include "content/LevelFlowValues.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
 #include "content/UiKit.h"
+#include "platform/Button.h"
 #include "platform/Component.h"
+#include "platform/Debug.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Text.h"
-#include "platform/Time.h"
 #include "platform/World.h"
 #include "state/GameManager.h"
+#include "state/GameOverHandler.h"
+#include "state/LevelCompleteHandler.h"
 #include "state/ModeSwitchManager.h"
+#include "state/UiManager.h"
 
 namespace Content {
 
+using Engine::Color;
 using Engine::GameObject;
+using Engine::Ref;
+using Engine::Vector2;
 
 namespace {
+
+// Under a screen or a dialogue the level goes dim, and the dim layer takes the presses that miss the card.
+constexpr Color Dim = Color::Rgb255(30, 30, 50, 160);
+// The canvas of the level's own screens sits over every mode's canvas.
+constexpr int kLevelCanvasOrder = 10;
+
+int32_t CurrentLevel() {
+    MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
+    return state ? state->SelectedLevel : 1;
+}
+
+int32_t CurrentMode() {
+    MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
+    return state ? state->GameMode : 0;
+}
 
 // FIXME: stands in for a mode until that mode is built: names the mode and the level being played.
 class ModePlaceholder : public Engine::Component {
 public:
     std::string modeName;
     Engine::Ref<Engine::Text> caption;
+    void Start() override { caption->text = modeName + ": level " + std::to_string(CurrentLevel()); }
+};
+
+// FIXME: stands in for the opening cut scene of the math and shape modes until it is built: it opens
+// the objective dialogue at once, as the cut scene will when it reaches the classroom.
+class CutSceneStandIn : public Engine::Component {
+public:
+    Ref<UiManager> ui;
+    Ref<GameObject> school;
     void Start() override {
-        caption->text = modeName + ": level " + std::to_string(MainGame::GameManager::Instance->SelectedLevel);
+        const int32_t mode = CurrentMode();
+        if (mode != 1 && mode != 2) {
+            // The story mode starts in its house, without the school.
+            gameObject()->SetActive(false);
+            if (school) school->SetActive(false);
+            return;
+        }
+        if (ui->KidDialogueText)
+            ui->KidDialogueText->text = mode == 1 ? LevelFlowValues::MathObjective : LevelFlowValues::ShapeObjective;
+        if (ui->ObjectiveDialogue) ui->ObjectiveDialogue->SetActive(true);
+        ui->PlayText();
     }
 };
 
-GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const std::string& title,
-                          Engine::Color color) {
+// The level-complete screen's content: the final figures into the texts, the next-level button only
+// where there is a next level, then the presentation.
+class CompleteScreenContent : public Engine::Component {
+public:
+    Ref<LevelCompleteHandler> panel;
+    Ref<GameObject> nextLevel;
+    Ref<GameObject> allLevelsDone;
+    void OnEnable() override {
+        const int32_t level = CurrentLevel();
+        const bool last = level >= kLevelsPerMode;
+        if (nextLevel) nextLevel->SetActive(!last);
+        if (allLevelsDone) allLevelsDone->SetActive(last);
+        if (panel->ScoreText)
+            panel->ScoreText->text = std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::StandInScore, level));
+        if (panel->CashText)
+            panel->CashText->text = std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::CashForLevel, level));
+        panel->StartScoreAppearance();
+    }
+};
+
+// The level-failed screen's content: its buttons pop in as it shows.
+class FailedScreenContent : public Engine::Component {
+public:
+    Ref<GameOverHandler> buttons;
+    void OnEnable() override { buttons->OnGOverPannelOpen(); }
+};
+
+using Operation = void (UiManager::*)();
+
+// A button bound to one of the flow's operations, by the operation's name.
+Engine::Button* FlowButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 at,
+                           Vector2 size, Color color, const char* operation, Ref<UiManager> ui, Operation op,
+                           int fontSize = 44) {
+    return MakeButton(parent, name, label, at, size, color, operation, [ui, op] { ((*ui).*op)(); }, fontSize);
+}
+
+// A screen or a dim layer over the whole canvas, hidden until the flow shows it.
+GameObject* FullScreen(GameObject* parent, const std::string& name, Color color) {
+    GameObject* go = MakePanel(parent, name, {0, 0}, {1280, 720}, color);
+    go->GetComponent<Engine::RectTransform>()->StretchToParent();
+    go->SetActive(false);
+    return go;
+}
+
+GameObject* Card(GameObject* layer, const std::string& title, Vector2 size) {
+    GameObject* card = MakePanel(layer, "Card", {0, 0}, size, Palette::Panel);
+    MakeText(card, "Title", title, {0, size.y / 2 - 70}, {size.x - 40, 90}, 60, Palette::Ink, true);
+    return card;
+}
+
+// FIXME: the two stand-in buttons raise the level events until the mode itself decides.
+void StandInLevelEnds(GameObject* canvas) {
+    MakeButton(canvas, "FinishLevel", "Finish", {-170, -220}, {300, 120}, Palette::Go, "FinishLevel", [] {
+        if (UiManager* ui = UiManager::Instance.Get())
+            ui->OnLevelCompleted.Invoke();
+        else
+            Engine::Debug::LogWarning("FinishLevel: no level flow is registered; nothing happens");
+    }, 48);
+    MakeButton(canvas, "FailLevel", "Fail", {170, -220}, {300, 120}, Palette::Back, "FailLevel", [] {
+        if (UiManager* ui = UiManager::Instance.Get())
+            ui->OnLevelFailed.Invoke();
+        else
+            Engine::Debug::LogWarning("FailLevel: no level flow is registered; nothing happens");
+    }, 48);
+}
+
+GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const std::string& title, Color color) {
     GameObject* root = world.CreateGameObject(name);
     GameObject* canvas = MakeCanvas(world, name + "Canvas");
     canvas->transform().SetParent(&root->transform(), false);
@@ -37,14 +146,120 @@ GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const s
     placeholder->modeName = title;
     placeholder->caption = MakeText(canvas, "ModeTitle", title, {0, 60}, {1100, 120}, 64, Palette::InkOnColour, true);
     MakeText(canvas, "ComingSoon", "This game is on its way!", {0, -40}, {1100, 80}, 40, Palette::InkOnColour);
-    MakeButton(canvas, "OnMainMenuClick", "Menu", {0, -220}, {300, 110}, Palette::Back, "OnMainMenuClick",
-               [] {
-                   Engine::Time::SetTimeScale(1);
-                   MainGame::GameManager::Instance->ChangeScene("MainMenu");
-               },
-               48);
+    StandInLevelEnds(canvas);
     root->SetActive(false);
     return root;
+}
+
+void BuildObjectiveDialogue(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
+    GameObject* layer = FullScreen(canvas, "ObjectiveDialogue", Dim);
+    ui.ObjectiveDialogue = layer;
+    GameObject* card = Card(layer, "Your goal", {820, 440});
+    ui.KidDialogueText = MakeText(card, "KidDialogueText", "", {0, 30}, {760, 120}, 40, Palette::Ink, true);
+    FlowButton(card, "OkButton", "OK", {0, -130}, {260, 120}, Palette::Go, "OkButton", self, &UiManager::OkButton, 52);
+}
+
+void BuildPauseScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
+    GameObject* layer = FullScreen(canvas, "PauseScreen", Dim);
+    ui.PauseScreen = layer;
+    GameObject* card = Card(layer, "Paused", {800, 420});
+    FlowButton(card, "OnResumeButtonClick", "Play", {-250, -50}, {230, 130}, Palette::Go, "OnResumeButtonClick", self,
+               &UiManager::OnResumeButtonClick);
+    FlowButton(card, "OnLevelRestart", "Again", {0, -50}, {230, 130}, Palette::Accent, "OnLevelRestart", self,
+               &UiManager::OnLevelRestart);
+    FlowButton(card, "OnMainMenuClick", "Menu", {250, -50}, {230, 130}, Palette::Back, "OnMainMenuClick", self,
+               &UiManager::OnMainMenuClick);
+}
+
+void BuildFailedScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
+    GameObject* layer = FullScreen(canvas, "LevelFailedScreen", Dim);
+    ui.LevelFailedScreen = layer;
+    GameObject* card = Card(layer, "Oh no!", {800, 420});
+    MakeText(card, "Message", "Shall we try again?", {0, 40}, {740, 70}, 40, Palette::Ink);
+    auto* handler = layer->AddComponent<GameOverHandler>();
+    // Both start shrunk to nothing: the screen pops them in when it shows.
+    GameObject* menu = FlowButton(card, "MainMenu", "Menu", {-170, -110}, {300, 130}, Palette::Back, "OnMainMenuClick",
+                                  self, &UiManager::OnMainMenuClick)
+                           ->gameObject();
+    GameObject* restart = FlowButton(card, "Restart", "Again", {170, -110}, {300, 130}, Palette::Go, "OnLevelRestart",
+                                     self, &UiManager::OnLevelRestart)
+                              ->gameObject();
+    menu->transform().localScale = Engine::Vector3::Zero();
+    restart->transform().localScale = Engine::Vector3::Zero();
+    handler->MainMenu = menu;
+    handler->Restart = restart;
+    layer->AddComponent<FailedScreenContent>()->buttons = handler;
+}
+
+void BuildCompleteScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
+    GameObject* layer = FullScreen(canvas, "LevelCompleteScreen", Dim);
+    ui.LevelCompleteScreen = layer;
+    GameObject* card = Card(layer, "Well done!", {900, 580});
+    auto* handler = layer->AddComponent<LevelCompleteHandler>();
+
+    // The figures: a label and a number per row, every part grown in by the presentation.
+    GameObject* stats = MakePanel(card, "StatsPannel", {0, 50}, {620, 200}, Palette::Background);
+    stats->transform().localScale = Engine::Vector3::Zero();
+    handler->StatsPannel = stats;
+    auto row = [stats](const std::string& name, const std::string& label, float y, Ref<GameObject>& labelField,
+                       Ref<Engine::Text>& numberField) {
+        Engine::Text* l = MakeText(stats, name, label, {-130, y}, {300, 80}, 48, Palette::Ink, true);
+        Engine::Text* n = MakeText(stats, name + "Text", "0", {150, y}, {240, 80}, 56, Palette::Accent, true);
+        for (GameObject* go : {l->gameObject(), n->gameObject()}) {
+            go->transform().localScale = Engine::Vector3::Zero();
+            go->SetActive(false);
+        }
+        labelField = l->gameObject();
+        numberField = n;
+    };
+    row("Score", "Score", 45, handler->Score, handler->ScoreText);
+    row("Cash", "Coins", -45, handler->Cash, handler->CashText);
+
+    Engine::Text* done = MakeText(card, "AllLevelsDone", "You finished every level!", {0, -95}, {800, 60}, 36,
+                                  Palette::Ink, true);
+    done->gameObject()->SetActive(false);
+
+    auto fillIn = [](Engine::Button* b) {
+        auto* image = b->GetComponent<Engine::Image>();
+        image->fillMethod = Engine::FillMethod::Horizontal;
+        image->fillAmount = 0;
+        return b->gameObject();
+    };
+    handler->MainMenuBtn = fillIn(FlowButton(card, "MainMenuBtn", "Menu", {-280, -195}, {250, 130}, Palette::Back,
+                                             "OnMainMenuClick", self, &UiManager::OnMainMenuClick));
+    handler->RestartBtn = fillIn(FlowButton(card, "RestartBtn", "Again", {0, -195}, {250, 130}, Palette::Accent,
+                                            "OnLevelRestart", self, &UiManager::OnLevelRestart));
+    handler->NextLevelBtn = fillIn(FlowButton(card, "NextLevelBtn", "Next", {280, -195}, {250, 130}, Palette::Go,
+                                              "OnlevelupNext", self, &UiManager::OnlevelupNext));
+
+    auto* content = layer->AddComponent<CompleteScreenContent>();
+    content->panel = handler;
+    content->nextLevel = handler->NextLevelBtn;
+    content->allLevelsDone = done->gameObject();
+}
+
+// The flow controller and the level's own canvas: pause button, night vision, dialogue and screens,
+// in draw order.
+UiManager* BuildLevelFlow(Engine::World& world) {
+    GameObject* root = world.CreateGameObject("UiManager");
+    auto* ui = root->AddComponent<UiManager>();
+    Ref<UiManager> self(ui);
+    GameObject* canvas = MakeCanvas(world, "LevelCanvas", kLevelCanvasOrder);
+    canvas->transform().SetParent(&root->transform(), false);
+
+    GameObject* night = MakeBackdrop(canvas, "NightVisionEffect", LevelFlowValues::NightVision);
+    night->GetComponent<Engine::Image>()->raycastTarget = false; // a tint, never in the way of a press
+    night->SetActive(false);
+    ui->NightVisionEffect = night;
+
+    FlowButton(canvas, "OnPauseButtonPressed", "Pause", {-560, 290}, {128, 112}, Palette::Back, "OnPauseButtonPressed",
+               self, &UiManager::OnPauseButtonPressed, 32);
+
+    BuildObjectiveDialogue(canvas, *ui, self);
+    BuildPauseScreen(canvas, *ui, self);
+    BuildFailedScreen(canvas, *ui, self);
+    BuildCompleteScreen(canvas, *ui, self);
+    return ui;
 }
 
 } // namespace
@@ -52,16 +267,37 @@ GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const s
 void BuildGameplay(Engine::World& world) {
     GameObject* modes = world.CreateGameObject("ModeSwitchManager");
     auto* sw = modes->AddComponent<ModeSwitchManager>();
-    sw->gameModes.emplace_back(BuildModeRoot(world, "MathQuiz", "Math quiz", Palette::Math));
-    sw->gameModes.emplace_back(BuildModeRoot(world, "ShapeRunner", "Shape runner", Palette::Shape));
+    GameObject* math = BuildModeRoot(world, "MathQuiz", "Math quiz", Palette::Math);
+    GameObject* shape = BuildModeRoot(world, "ShapeRunner", "Shape runner", Palette::Shape);
+    sw->gameModes.emplace_back(math);
+    sw->gameModes.emplace_back(shape);
     sw->gameModes.emplace_back(BuildModeRoot(world, "StoryHouse", "Story house", Palette::Story));
+
+    // Placeholders of the opening cut scene and its school, until they are modelled.
+    GameObject* school = world.CreateGameObject("schoolEnv");
+    GameObject* cutScene = world.CreateGameObject("firstCutScene");
+
+    UiManager* ui = BuildLevelFlow(world);
+    ui->MathGame = math;
+    ui->shapeGame = shape;
+    ui->firstCutScene = cutScene;
+    ui->schoolEnv = school;
+    auto* standIn = cutScene->AddComponent<CutSceneStandIn>();
+    standIn->ui = ui;
+    standIn->school = school;
 }
 
 void BuildTeaser(Engine::World& world) {
+    GameObject* root = world.CreateGameObject("UiManager");
+    auto* ui = root->AddComponent<UiManager>();
+    Ref<UiManager> self(ui);
     GameObject* canvas = MakeCanvas(world, "TeaserCanvas");
+    canvas->transform().SetParent(&root->transform(), false);
     MakeBackdrop(canvas, "Background", Palette::Shape);
     MakeText(canvas, "Title", "A new adventure is coming!", {0, 80}, {1100, 120}, 60, Palette::InkOnColour, true);
-    MakeButton(canvas, "BackButtonClick", "Menu", {0, -160}, {300, 110}, Palette::Back, "BackButtonClick",
+    FlowButton(canvas, "RestartTeaserMode", "Again", {-170, -160}, {300, 110}, Palette::Go, "RestartTeaserMode", self,
+               &UiManager::RestartTeaserMode, 48);
+    MakeButton(canvas, "BackButtonClick", "Menu", {170, -160}, {300, 110}, Palette::Back, "BackButtonClick",
                [] { MainGame::GameManager::Instance->ChangeScene("MainMenu"); }, 48);
 }
 

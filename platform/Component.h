@@ -12,9 +12,11 @@
 
 namespace Engine {
 
+class Collider;
 class GameObject;
 class Transform;
 class World;
+struct Collision;
 
 enum CallbackBits : uint8_t {
     kFixedUpdateBit = 1,
@@ -43,6 +45,14 @@ public:
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+
+    // Contact messages, delivered after the physics step that found them (see PhysicsSystem.h).
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;

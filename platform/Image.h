@@ -31,6 +31,7 @@ public:
     float fillAmount = 1;           // 0..1 of the image drawn
     FillMethod fillMethod = FillMethod::Horizontal;
     bool fillClockwise = true; // Radial360 only
+    float cornerRadius = 0;    // reference units; rounds the drawn corners (the hit test keeps the rect)
 
     // fillAmount clamped to 0..1, not-a-number read as 0: what a renderer draws.
     float EffectiveFill() const;

@@ -36,7 +36,9 @@ GameRunner::~GameRunner() {
 GameRun GameRunner::Script(const std::string& script, const std::vector<std::string>& extraArgs) {
     std::string path = dir_ + "/script.txt";
     std::ofstream(path) << script;
-    std::vector<std::string> args = {"--headless", "--script", path, "--data-dir", dataDir_, "--seed", "7", "--quiet"};
+    // Adverts stay out of the way unless a test asks for them (the advert scripts set readiness).
+    std::vector<std::string> args = {"--headless", "--script", path, "--data-dir", dataDir_, "--seed", "7", "--quiet",
+                                     "--set", "ads.a.ready=false", "--set", "ads.b.ready=false"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return Run(args);
 }

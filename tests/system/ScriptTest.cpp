@@ -28,7 +28,8 @@ std::string ExpectUnlocked(int unlocked) {
 TEST(GameScript, FreshInstallOffersOnlyLevelOneInEveryMode) {
     for (const char* mode : {"MathQuizMode", "ShapeMode", "StoryMode"}) {
         GameRunner game;
-        GameRun run = game.Script(std::string("expect-state scene MainMenu\npress ") + mode + "\n" + ExpectUnlocked(1));
+        GameRun run = game.Script(std::string("expect-state scene MainMenu\npress PlayButtonClick\npress ") +
+                                  mode + "\n" + ExpectUnlocked(1));
         EXPECT_EQ(run.exitCode, 0) << mode << ": " << run.err;
     }
 }
@@ -49,7 +50,8 @@ TEST(GameScript, StoredProgressShowsCappedWithoutLowerClamp) {
     };
     for (const Case& c : cases) {
         GameRunner game;
-        std::string script = std::string("set-pref ") + c.key + " " + c.stored + "\npress " + c.modeButton + "\n" +
+        std::string script = std::string("set-pref ") + c.key + " " + c.stored +
+                             "\npress PlayButtonClick\npress " + c.modeButton + "\n" +
                              ExpectUnlocked(c.unlocked);
         GameRun run = game.Script(script);
         EXPECT_EQ(run.exitCode, 0) << c.key << "=" << c.stored << " " << c.modeButton << ": " << run.err;
@@ -59,6 +61,7 @@ TEST(GameScript, StoredProgressShowsCappedWithoutLowerClamp) {
 TEST(GameScript, LevelPressReachesGameplayThroughTheLoadingScreen) {
     GameRunner game;
     GameRun run = game.Script(R"(set-pref UnlockLevel_1 4
+press PlayButtonClick
 press MathQuizMode
 press Level4
 expect-state scene Loading
@@ -89,7 +92,8 @@ expect ModeTitle text "Math quiz: level 4"
 
 TEST(GameScript, PlayButtonStartsTheHeldLevelOfTheChosenMode) {
     GameRunner game;
-    GameRun run = game.Script(R"(press StoryMode
+    GameRun run = game.Script(R"(press PlayButtonClick
+press StoryMode
 press NextButtonClick
 frames 8
 expect-state scene Gameplay
@@ -103,12 +107,13 @@ expect MathQuiz active false
 
 TEST(GameScript, BackReloadsTheMenuAndTheGameStateSurvivesAlone) {
     GameRunner game;
-    std::string script = R"(press ShapeMode
+    std::string script = R"(press PlayButtonClick
+press ShapeMode
 press BackButtonClick
 frames 2
 expect-state scene MainMenu
 expect-state gameMode 2
-expect ModeSelectoin active true
+expect Logo active true
 tree
 )";
     GameRun run = game.Script(script);
@@ -119,24 +124,29 @@ tree
 
 TEST(GameScript, LevelSelectionShowsTheLocksOfTheModeItIsShownFor) {
     GameRunner game;
-    GameRun run = game.Script("set-pref UnlockLevel_1 5\npress MathQuizMode\n" + ExpectUnlocked(5) +
-                              "press Cross\npress StoryMode\n" + ExpectUnlocked(1) + "press Cross\npress MathQuizMode\n" +
+    GameRun run = game.Script("set-pref UnlockLevel_1 5\npress PlayButtonClick\npress MathQuizMode\n" +
+                              ExpectUnlocked(5) + "press Cross\npress PlayButtonClick\npress StoryMode\n" +
+                              ExpectUnlocked(1) + "press Cross\npress PlayButtonClick\npress MathQuizMode\n" +
                               ExpectUnlocked(5));
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST(GameScript, LockedLevelCannotBePressed) {
     GameRunner game;
-    GameRun run = game.Script("press MathQuizMode\npress Level3\n");
+    GameRun run = game.Script("press PlayButtonClick\npress MathQuizMode\npress Level3\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("script.txt:2: press: 'Level3' cannot be pressed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("script.txt:3: press: 'Level3' cannot be pressed"), std::string::npos) << run.err;
 }
 
 TEST(GameScript, LevelSelectionStartsItsMusic) {
     GameRunner game;
-    GameRun run = game.Script("played\npress MathQuizMode\nplayed\n");
+    GameRun run = game.Script("press PlayButtonClick\nplayed\npress MathQuizMode\nplayed\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find(R"({"clips":[{"name":"LevelSelectionClip","kind":"music"}]})"), std::string::npos)
+    // The mode button's own click comes first.
+    EXPECT_NE(
+        run.out.find(
+            R"({"clips":[{"name":"PlayButtonClick","kind":"effect"},{"name":"LevelSelectionClip","kind":"music"}]})"),
+        std::string::npos)
         << run.out;
 }
 
@@ -162,8 +172,8 @@ TEST(GameScript, ScriptErrorsHaveTheirExitCodesAndStopTheRun) {
          "script.txt:3: expected state scene = Gameplay, found MainMenu"},
         {"expect Nowhere text hi\n", 1, "script.txt:1: expected Nowhere text = hi, found no object named 'Nowhere'"},
         {"expect-log \"no such line\"\n", 1, "script.txt:1: expected a log line containing 'no such line'"},
-        {"ads\n", 1, "adverts are not part of this build yet"},
-        {"screenshot shot.png\n", 1, "no renderer is available"},
+        {"ad-close\n", 1, "ad-close: no advert is being shown"},
+        {"screenshot /no/such/folder/shot.png\n", 1, "script.txt:1: screenshot: could not write"},
     };
     for (const Case& c : cases) {
         GameRunner game;
@@ -229,8 +239,9 @@ TEST(GameStore, CorruptStoreIsSetAsideAndTheGameRuns) {
         std::remove((path + "-wal").c_str());
         std::remove((path + "-shm").c_str());
     }
-    GameRun run = game.Script("expect-log prefs.db\nexpect-pref UnlockLevel_1 absent\npress MathQuizMode\n" +
-                              ExpectUnlocked(1) + "set-pref UnlockLevel_1 2\nexpect-pref UnlockLevel_1 2\n");
+    GameRun run = game.Script(
+        "expect-log prefs.db\nexpect-pref UnlockLevel_1 absent\npress PlayButtonClick\npress MathQuizMode\n" +
+        ExpectUnlocked(1) + "set-pref UnlockLevel_1 2\nexpect-pref UnlockLevel_1 2\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+// The game in a window: the SDL window and its renderer, the sound card, input, and the real-time loop
+// (measured frame times into World::Frame, the requested frame rate honoured, the game paused while the
+// window is in the background). A driven run (--script / --drive without --headless) keeps the driver's
+// clock instead and only draws and shows each frame the driver runs.
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+
+namespace Engine::Sdl {
+class GlRenderer;
+class SdlAudioDevice;
+class SdlInput;
+class SdlWindow;
+class TextEntry;
+} // namespace Engine::Sdl
+
+namespace App {
+
+struct WindowSettings {
+    int width = 1280; // window points
+    int height = 720;
+    bool driven = false; // the driver steps the clock; the player's input is not fed in
+    bool vsync = true;
+    bool sound = true;
+};
+
+class WindowRunner {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `started`: when the process started, for the time to the first frame.
+    WindowRunner(GameApp& app, Clock::time_point started);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    // Opens the window, its renderer and the sound card, and reports the window's size to the world.
+    // False, with the reason, when no window can be shown (no display).
+    bool Open(const WindowSettings& settings, std::string& error);
+
+    // Until the game quits or the window is closed; returns the exit status.
+    int Run();
+    // `frames` frames of the driver's frame time, drawn as fast as they go, then one line each:
+    // "frames N median X ms p99 Y ms", "first frame X ms", "peak memory X MB".
+    int RunBench(int frames, std::ostream& out);
+
+    // Milliseconds from the process start to the end of the first frame drawn after Boot; negative
+    // until then.
+    double FirstFrameMs() const { return firstFrameMs_; }
+    // The largest resident size of the process so far, in MB (0 where the system does not say).
+    static double PeakMemoryMb();
+
+private:
+    class Phase;
+    void OnFrameDrawn();
+    void OpenSound();
+    void SetPaused(bool paused);
+
+    GameApp& app_;
+    Clock::time_point started_;
+    WindowSettings settings_;
+    std::unique_ptr<Engine::Sdl::SdlWindow> window_;
+    std::unique_ptr<Engine::Sdl::TextEntry> text_;
+    std::unique_ptr<Engine::Sdl::SdlInput> input_;
+    std::unique_ptr<Engine::Sdl::GlRenderer> renderer_;
+    std::shared_ptr<Engine::Sdl::SdlAudioDevice> audio_;
+    double firstFrameMs_ = -1;
+    bool booted_ = false; // frames before Boot's scene load draw nothing worth timing
+    bool paused_ = false;
+};
+
+} // namespace App

@@ -1,0 +1,119 @@
+// One fixed physics step of a runner board: the ball rolling along 25 tiles (each a solid slab with a
+// trigger volume on top, as the collapsing tiles have), three hurdles with a solid bar and a scoring
+// trigger, tiles recycled from behind the ball to the front as the game lays them. Target: a median
+// step of 0.15 ms or less.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Collision.h"
+#include "platform/PhysicsSystem.h"
+#include "platform/Rigidbody.h"
+#include "platform/World.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr double kStep = 0.02;
+constexpr int kTiles = 25;
+constexpr float kTileLength = 3;
+constexpr float kSpeed = 6; // the ball's starting speed, units per second
+
+struct Counter : Component {
+    int events = 0;
+    void OnTriggerEnter(Collider*) override { ++events; }
+    void OnTriggerExit(Collider*) override { ++events; }
+    void OnCollisionEnter(const Collision&) override { ++events; }
+};
+
+struct Board {
+    World world;
+    PhysicsSystem& physics = PhysicsSystem::Of(world);
+    Rigidbody* ball = nullptr;
+    std::vector<GameObject*> tiles;
+    Counter* counter = nullptr;
+    float front = 0; // z of the tile furthest ahead
+
+    Board() {
+        world.time().fixedDeltaTime = kStep;
+        for (int i = 0; i < kTiles; ++i) {
+            GameObject* tile = world.CreateGameObject("Tile");
+            tile->transform().localPosition = {-2, -2, kTileLength * float(i)};
+            tile->AddComponent<BoxCollider>()->size = {3, 1, kTileLength};
+            auto* zone = tile->AddComponent<BoxCollider>();
+            zone->isTrigger = true;
+            zone->center = {0, 1, 0};
+            zone->size = {3, 1, kTileLength};
+            tiles.push_back(tile);
+            front = tile->transform().localPosition.z;
+            if (i % 8 == 4) { // a hurdle: solid bars either side, a scoring gap between
+                for (float x : {-1.0f, 1.0f}) {
+                    GameObject* bar = world.CreateGameObject("Bar", &tile->transform());
+                    bar->transform().localPosition = {x, 1, 0};
+                    bar->AddComponent<BoxCollider>()->size = {0.8f, 1, 0.3f};
+                }
+                GameObject* gap = world.CreateGameObject("Gap", &tile->transform());
+                gap->transform().localPosition = {0, 1, 0};
+                auto* score = gap->AddComponent<BoxCollider>();
+                score->isTrigger = true;
+                score->size = {1, 1, 0.3f};
+            }
+        }
+        GameObject* jelly = world.CreateGameObject("Jelly");
+        jelly->transform().localPosition = {-2, -1, 0};
+        jelly->AddComponent<SphereCollider>()->radius = 0.45f;
+        ball = jelly->AddComponent<Rigidbody>();
+        ball->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationY |
+                            RigidbodyConstraints::FreezeRotationZ;
+        counter = jelly->AddComponent<Counter>();
+        for (int i = 0; i < 50; ++i) Step(); // settled on the lane
+    }
+
+    // What a fixed step of the runner does: the ball moves itself forward, the step runs, and a tile
+    // the ball has passed goes to the front of the lane.
+    void Step() {
+        ball->MovePosition(ball->position() + Vector3{0, 0, kSpeed * float(kStep)});
+        physics.OnFixedStep(world, kStep);
+        const float ballZ = ball->position().z;
+        for (GameObject* tile : tiles) {
+            Vector3& p = tile->transform().localPosition;
+            if (p.z < ballZ - 2 * kTileLength) {
+                front += kTileLength;
+                p.z = front;
+            }
+        }
+    }
+};
+
+void BM_RunnerFixedStep(benchmark::State& state) {
+    Board board;
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        board.Step();
+        auto t1 = Clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    const double median = micros[micros.size() / 2];
+    const double p95 = micros[micros.size() * 95 / 100];
+    state.counters["median_us"] = median;
+    state.counters["p95_us"] = p95;
+    state.counters["bodies"] = board.physics.BodyCount();
+    state.counters["colliders"] = board.physics.ColliderCount();
+    std::printf("runner physics step: median %.1f us, p95 %.1f us over %zu steps (target 150 us); ball at z %.0f, "
+                "%d contact messages\n",
+                median, p95, micros.size(), board.ball->position().z, board.counter->events);
+}
+BENCHMARK(BM_RunnerFixedStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

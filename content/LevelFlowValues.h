@@ -1,0 +1,33 @@
+#pragma once
+// Designer values of the in-level flow: what the level-complete screen shows, the opening dialogue's
+// words, the night-vision tint. One place, so tuning a level never means reading code.
+#include <array>
+#include <cstdint>
+
+#include "content/Scenes.h"
+#include "platform/Color.h"
+
+namespace Content::LevelFlowValues {
+
+// FIXME: stands in for the modes' own final scores until each mode hands its score over. Kept small:
+// the count-up takes 0.05 s a point, and a child waits for it before the buttons arrive.
+inline constexpr std::array<int32_t, kLevelsPerMode> StandInScore = {5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
+
+// Coins a finished level is worth, by level.
+inline constexpr std::array<int32_t, kLevelsPerMode> CashForLevel = {3, 3, 4, 4, 5, 5, 6, 6, 8, 10};
+
+// The opening dialogue, typed letter by letter; the story mode has its own objective panel.
+inline constexpr const char* MathObjective = "Answer the sums to reach the level's score!";
+inline constexpr const char* ShapeObjective = "Tap to change the ball's shape and roll on!";
+
+// Green and see-through: the level stays readable under it.
+inline constexpr Engine::Color NightVision = Engine::Color::Rgb255(40, 230, 80, 70);
+
+// The value of `table` for a level counted from 1; levels outside the table take its nearest end.
+inline int32_t ForLevel(const std::array<int32_t, kLevelsPerMode>& table, int32_t level) {
+    if (level < 1) level = 1;
+    if (level > kLevelsPerMode) level = kLevelsPerMode;
+    return table[static_cast<size_t>(level - 1)];
+}
+
+} // namespace Content::LevelFlowValues

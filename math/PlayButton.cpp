@@ -1,0 +1,14 @@
+#include "math/PlayButton.h"
+
+#include "math/MenuManager.h"
+#include "platform/Debug.h"
+
+namespace Obrisk::MathGame {
+
+void PlayButton::OnClicked() {
+    LogClick();
+    if (MenuCorvel::MenuManager* menu = menuManager()) menu->GoToGame();
+    RemoveListener();
+}
+
+} // namespace Obrisk::MathGame

@@ -1,0 +1,199 @@
+#include "platform/backend/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include "platform/InputSystem.h"
+#include "platform/Screen.h"
+#include "platform/World.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/backend/sdl/TextEntry.h"
+
+namespace Engine::Sdl {
+
+KeyCode SdlInput::KeyFromScancode(int sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape; // a phone's back button
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
+    case SDL_SCANCODE_HOME: return KeyCode::Home;
+    case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+    case SDL_SCANCODE_UP: return KeyCode::Up;
+    case SDL_SCANCODE_DOWN: return KeyCode::Down;
+    case SDL_SCANCODE_LEFT: return KeyCode::Left;
+    case SDL_SCANCODE_RIGHT: return KeyCode::Right;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
+    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
+    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
+    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
+    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
+    default: return KeyCode::None;
+    }
+}
+
+void SdlInput::ReportSize(World& world) {
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    if (w > 0 && h > 0) Screen::SetSize(world, w, h); // a minimised window reports 0: keep the last size
+}
+
+Vector2 SdlInput::ToScreen(World& world, float x, float y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    window_.WindowSize(ww, wh);
+    window_.DrawableSize(dw, dh);
+    // Points to pixels on a high-density screen, then y flipped to the bottom-left origin.
+    float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    return Input::System(world).FromTopLeft(x * sx, y * sy);
+}
+
+void SdlInput::ReleaseAll(World& world) {
+    // A key or button held when the window went away would otherwise stay down for ever. The pointer
+    // leaves the screen first, so letting go presses nothing.
+    InputSystem& input = Input::System(world);
+    for (int k = 0; k < kKeyCodeCount; ++k)
+        if (keyDown_[k]) {
+            input.QueueKeyUp(static_cast<KeyCode>(k));
+            keyDown_[k] = false;
+        }
+    bool any = false;
+    for (bool b : mouseDown_) any = any || b;
+    if (any) input.QueuePointerMove({-1, -1});
+    for (int b = 0; b < kMouseButtonCount; ++b)
+        if (mouseDown_[b]) {
+            input.QueueMouseUp(b);
+            mouseDown_[b] = false;
+        }
+    finger_ = -1;
+}
+
+void SdlInput::Wait(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
+    Pump pump;
+    InputSystem& input = Input::System(world);
+    bool wasPaused = Paused();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: pump.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                ReportSize(world);
+                pump.resized = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+            case SDL_WINDOWEVENT_EXPOSED: pump.redraw = true; break;
+            case SDL_WINDOWEVENT_CLOSE: pump.quit = true; break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (!forward || e.key.repeat) break;
+            KeyCode key = KeyFromScancode(e.key.keysym.scancode);
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && key == KeyCode::Backspace) text_.Backspace(world);
+            if (down && key == KeyCode::Return) text_.Submit(world);
+            if (key == KeyCode::None || keyDown_[static_cast<int>(key)] == down) break;
+            keyDown_[static_cast<int>(key)] = down;
+            down ? input.QueueKeyDown(key) : input.QueueKeyUp(key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (!forward) break;
+            input.QueueText(e.text.text);
+            text_.Type(world, e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!forward || e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.QueuePointerMove(ToScreen(world, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            // Up is positive, as in the pointer's bottom-left space.
+            input.QueueLook({static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (!forward || e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE                       ? 2
+                                                                                 : -1;
+            if (b < 0) break;
+            Vector2 at = ToScreen(world, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseDown_[b] == down) break;
+            mouseDown_[b] = down;
+            input.QueuePointerMove(at);
+            if (down) {
+                if (b == 0 && text_.PointerDown(world, at)) SDL_StartTextInput(); // a phone shows its keyboard
+                input.QueueMouseDown(b);
+            } else {
+                input.QueueMouseUp(b);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!forward) break;
+            if (finger_ < 0 && e.type == SDL_FINGERDOWN) finger_ = static_cast<long long>(e.tfinger.fingerId);
+            if (static_cast<long long>(e.tfinger.fingerId) != finger_) break; // other fingers do not steer
+            int dw = 0, dh = 0;
+            window_.DrawableSize(dw, dh);
+            Vector2 at = input.FromTopLeft(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
+            input.QueuePointerMove(at);
+            if (e.type == SDL_FINGERDOWN) {
+                if (text_.PointerDown(world, at)) SDL_StartTextInput();
+                input.QueueMouseDown(0);
+                mouseDown_[0] = true;
+            } else if (e.type == SDL_FINGERUP) {
+                input.QueueMouseUp(0);
+                mouseDown_[0] = false;
+                finger_ = -1;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    if (!wasPaused && Paused()) ReleaseAll(world);
+    return pump;
+}
+
+} // namespace Engine::Sdl

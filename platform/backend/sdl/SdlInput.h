@@ -1,0 +1,55 @@
+#pragma once
+// SDL's events into the world's input system: keys (by their place on the keyboard, so WASD works on
+// any layout), the mouse, one finger as the pointer, typed text into the focused name field, and the
+// window's own events: resizes report the new size at once, so hit tests follow what is drawn; losing
+// focus or being minimised pauses the game, as a phone app sent to the background is.
+#include "platform/Input.h"
+#include "platform/Vector3.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Engine::Sdl {
+
+class SdlWindow;
+class TextEntry;
+
+class SdlInput {
+public:
+    SdlInput(SdlWindow& window, TextEntry& text) : window_(window), text_(text) {}
+
+    struct Pump {
+        bool quit = false;    // the window was closed
+        bool resized = false;
+        bool redraw = false;  // the window system lost what was shown
+    };
+    // Takes every waiting event. The window's own events always count; the player's keys, pointer and
+    // text reach the world only with `forwardInput` (a script driving the window plays alone).
+    Pump Poll(World& world, bool forwardInput);
+    // Sleeps until an event arrives or `timeoutMs` pass (while paused).
+    void Wait(int timeoutMs);
+
+    // Focus lost, minimised or in the background.
+    bool Paused() const { return !focused_ || minimized_ || background_; }
+    // Tells the world the window's drawable size (also done on every resize).
+    void ReportSize(World& world);
+
+    // SDL scancode to the engine's key; None for keys the game has no name for.
+    static KeyCode KeyFromScancode(int scancode);
+
+private:
+    Vector2 ToScreen(World& world, float windowX, float windowY) const; // window points to bottom-left pixels
+    void ReleaseAll(World& world);
+
+    SdlWindow& window_;
+    TextEntry& text_;
+    bool focused_ = true; // until told otherwise: a window manager may never say it has focus
+    bool minimized_ = false;
+    bool background_ = false;
+    bool keyDown_[kKeyCodeCount] = {};
+    bool mouseDown_[kMouseButtonCount] = {};
+    long long finger_ = -1; // the SDL id of the finger that is the pointer
+};
+
+} // namespace Engine::Sdl

@@ -1,0 +1,54 @@
+#include "state/GameOverHandler.h"
+
+#include <string>
+
+#include "platform/Debug.h"
+#include "platform/Tween.h"
+
+namespace {
+
+constexpr float kPopSeconds = 0.25f;
+constexpr float kShrinkSeconds = 0.1f;
+
+Engine::TweenHandle ScaleTo(Engine::GameObject* go, float scale, float seconds) {
+    return Engine::Tween::Scale(go, Engine::Vector3::One() * scale, seconds)
+        .SetEase(Engine::Ease::OutBounce)
+        .SetUpdate(true);
+}
+
+void Missing(const char* operation, const char* field) {
+    Engine::Debug::LogWarning(std::string("GameOverHandler.") + operation + ": '" + field +
+                              "' is not set; it does not move");
+}
+
+} // namespace
+
+void GameOverHandler::OnGOverPannelOpen() {
+    Engine::Debug::Log("HELLOOO");
+    Engine::Ref<GameOverHandler> self(this);
+    auto popRestart = [self] {
+        if (!self) return;
+        if (Engine::GameObject* restart = self->Restart.Get())
+            ScaleTo(restart, 1, kPopSeconds);
+        else
+            Missing("OnGOverPannelOpen", "Restart");
+    };
+    if (Engine::GameObject* menu = MainMenu.Get()) {
+        ScaleTo(menu, 1, kPopSeconds).OnComplete(popRestart);
+    } else {
+        // Without the first button the second must still come, or the player has no way on.
+        Missing("OnGOverPannelOpen", "MainMenu");
+        popRestart();
+    }
+}
+
+void GameOverHandler::OnGOverPannelClose() {
+    if (Engine::GameObject* restart = Restart.Get())
+        ScaleTo(restart, 0, kShrinkSeconds);
+    else
+        Missing("OnGOverPannelClose", "Restart");
+    if (Engine::GameObject* menu = MainMenu.Get())
+        ScaleTo(menu, 0, kShrinkSeconds);
+    else
+        Missing("OnGOverPannelClose", "MainMenu");
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Closes the menu's settings panel and brings the home screen back. Lives on the settings panel.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class SettingPannelHandler : public Engine::Component {
+public:
+    // The same objects as the menu controller's (designer-set).
+    Engine::Ref<Engine::GameObject> Logo;
+    Engine::Ref<Engine::GameObject> SettingPanel;
+
+    void OnSettingPannelClose();
+};

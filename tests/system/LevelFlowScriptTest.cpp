@@ -1,0 +1,162 @@
+// The in-level flow through the real binary: pause, the result screens, restart, next level and the
+// way back to the menu, pressed as a finger presses them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameRunner.h"
+
+namespace {
+
+// From the menu into a level of a mode, the way a player gets there. The test networks have no adverts
+// to give here: a card would cover the very buttons these scripts press.
+std::string EnterLevel(const std::string& modeButton, int level) {
+    return "ad-ready A false\nad-ready B false\npress PlayButtonClick\npress " + modeButton + "\npress Level" +
+           std::to_string(level) + "\nframes 8\nexpect-state scene Gameplay\n";
+}
+// The math and shape modes open on their objective dialogue.
+const std::string kCloseDialogue = "expect ObjectiveDialogue active true\npress OkButton\n";
+
+// The "time" field of every `state` answer, in order.
+std::vector<std::string> GameTimes(const std::string& out) {
+    std::vector<std::string> times;
+    for (size_t at = out.find("\"time\":"); at != std::string::npos; at = out.find("\"time\":", at + 1))
+        times.push_back(out.substr(at + 7, out.find_first_of(",}", at) - at - 7));
+    return times;
+}
+
+TEST(LevelFlowScript, PauseStopsTheLevelUntilResume) {
+    GameRunner game;
+    GameRun run = game.Script(EnterLevel("MathQuizMode", 1) + kCloseDialogue + R"(played
+press OnPauseButtonPressed
+expect PauseScreen active true
+expect-state timeScale 0
+played
+state
+frames 30
+state
+press OnResumeButtonClick
+expect PauseScreen active false
+expect-state timeScale 1
+played
+frames 30
+state
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> times = GameTimes(run.out);
+    ASSERT_EQ(times.size(), 3u) << run.out;
+    EXPECT_EQ(times[0], times[1]) << "game time stood still behind the pause screen";
+    EXPECT_NE(times[1], times[2]);
+    const std::string click = R"({"clips":[{"name":"GenericButtonClip","kind":"effect"}]})";
+    size_t first = run.out.find(click);
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(click, first + 1), std::string::npos) << "pause and resume each click";
+}
+
+TEST(LevelFlowScript, CompletingALevelStoresItsUnlockAndTheMenuOffersIt) {
+    GameRunner game;
+    GameRun run = game.Script(EnterLevel("MathQuizMode", 1) + kCloseDialogue + R"(played
+press FinishLevel
+expect LevelCompleteScreen active true
+expect-state timeScale 0
+expect-pref UnlockLevel_1 2
+played
+wait 3
+expect-log "Buttons Appeared "
+expect ScoreText text 5
+expect CashText text 3
+expect MainMenuBtn fill 1
+expect NextLevelBtn fill 1
+press RestartBtn
+expect-state scene Loading
+expect-state selectedLevel 1
+expect-state timeScale 1
+frames 8
+expect-state scene Gameplay
+press OkButton
+press FinishLevel
+expect-pref UnlockLevel_1 2
+press MainMenuBtn
+expect-state scene MainMenu
+expect-state timeScale 1
+press PlayButtonClick
+press MathQuizMode
+expect Level2 interactable true
+expect Lock2 active false
+expect Level3 interactable false
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"clips":[{"name":"gameOver","kind":"effect"}]})"), std::string::npos) << run.out;
+}
+
+TEST(LevelFlowScript, RestartFromTheFailedScreenThenOnToTheNextLevel) {
+    GameRunner game;
+    GameRun run = game.Script("set-pref UnlockLevel_2 4\n" + EnterLevel("ShapeMode", 4) + kCloseDialogue + R"(press FailLevel
+expect LevelFailedScreen active true
+expect-state timeScale 0
+expect MainMenu scale 0,0,0
+wait 0.6
+expect MainMenu scale 1,1,1
+expect Restart scale 1,1,1
+press Restart
+expect-state scene Loading
+expect-state selectedLevel 4
+expect-state timeScale 1
+frames 8
+expect-state scene Gameplay
+expect ModeTitle text "Shape runner: level 4"
+press OkButton
+press FinishLevel
+expect-pref UnlockLevel_2 5
+press NextLevelBtn
+expect-state scene Gameplay
+expect-state selectedLevel 5
+expect-state timeScale 1
+frames 1
+expect ShapeRunner active true
+expect ModeTitle text "Shape runner: level 5"
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(LevelFlowScript, TheFailedScreensButtonsCannotBePressedBeforeTheyPopIn) {
+    GameRunner game;
+    GameRun run = game.Script(EnterLevel("StoryMode", 1) + "press FailLevel\npress Restart\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("'Restart' cannot be pressed"), std::string::npos) << run.err;
+}
+
+TEST(LevelFlowScript, TheLastLevelEndsWithoutANextLevel) {
+    GameRunner game;
+    GameRun run = game.Script("set-pref UnlockLevel_1 10\n" + EnterLevel("MathQuizMode", 10) + kCloseDialogue +
+                              R"(press FinishLevel
+expect-pref UnlockLevel_1 11
+expect NextLevelBtn active false
+expect AllLevelsDone active true
+wait 3
+press MainMenuBtn
+expect-state scene MainMenu
+press PlayButtonClick
+press MathQuizMode
+expect Level10 interactable true
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(LevelFlowScript, BackToTheMainMenuFromThePauseScreen) {
+    GameRunner game;
+    GameRun run = game.Script(EnterLevel("StoryMode", 1) + R"(expect ObjectiveDialogue active false
+press OnPauseButtonPressed
+expect-state timeScale 0
+press OnMainMenuClick
+expect-state scene MainMenu
+expect-state timeScale 1
+expect-state gameMode 3
+frames 2
+expect PlayButton active true
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+} // namespace
