@@ -7,6 +7,7 @@
 #include "audio/AudioClipsSource.h"
 #include "content/MenuValues.h"
 #include "content/Palette.h"
+#include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
@@ -194,8 +195,10 @@ GameObject* BuildLevelSelection(GameObject* canvas, MainMenuHandler& m, Ref<Main
         // The overlay covers the whole button: a padlock, not only a grey button.
         GameObject* lock =
             MakePanel(b->gameObject(), "Lock" + std::to_string(level), {0, 0}, {160, 150}, Palette::Locked);
-        MakeText(lock, "Padlock", "locked", {0, -40}, {150, 40}, 28, Palette::InkOnColour, true);
-        MakeText(lock, "Number", std::to_string(level), {0, 20}, {150, 80}, 56, Palette::InkOnColour, true);
+        GameObject* padlock = MakePanel(lock, "Padlock", {0, -30}, {64, 64}, Palette::InkOnColour);
+        padlock->GetComponent<Engine::Image>()->sprite = Pictures::Padlock();
+        padlock->GetComponent<Engine::Image>()->raycastTarget = false;
+        MakeText(lock, "Number", std::to_string(level), {0, 35}, {150, 60}, 44, Palette::InkOnColour, true);
         handler->LockObjs.emplace_back(lock);
     }
     MakeButton(
@@ -218,22 +221,26 @@ void BuildSettings(GameObject* canvas, MainMenuHandler& m, Ref<MainMenuHandler> 
     m.SettingPanel = layer;
     GameObject* card = Card(layer, "Card", {760, 480}, "Sound");
 
-    // Pictures without pixels for now; the off ones are the crossed-out symbols.
-    m.MusicButtonEnable = Engine::Sprite::Make("music-on", 128, 128);
-    m.MusicButtonDisable = Engine::Sprite::Make("music-off", 128, 128);
-    m.EffectButtonEnable = Engine::Sprite::Make("effects-on", 128, 128);
-    m.EffectButtonDisable = Engine::Sprite::Make("effects-off", 128, 128);
+    // The off pictures are the on ones crossed out, so the state never rests on colour alone.
+    m.MusicButtonEnable = Pictures::MusicOn();
+    m.MusicButtonDisable = Pictures::MusicOff();
+    m.EffectButtonEnable = Pictures::EffectsOn();
+    m.EffectButtonDisable = Pictures::EffectsOff();
 
-    Button* music = MenuButton(card, "MusicButton", "Music", {-170, -10}, {260, 200}, Palette::Accent,
-                               "MusicEnable", menu, &MainMenuHandler::MusicEnable, 40);
+    Button* music = MenuButton(card, "MusicButton", "Music", {-130, -10}, {220, 220}, Palette::Accent,
+                               "MusicEnable", menu, &MainMenuHandler::MusicEnable, 34);
     AlsoBind(music, "MusicOnOffButtonClick", menu, &MainMenuHandler::MusicOnOffButtonClick);
     music->GetComponent<Engine::Image>()->sprite = m.MusicButtonEnable;
     m.MusicButton = music;
-    Button* effects = MenuButton(card, "EffectsButton", "Sounds", {170, -10}, {260, 200}, Palette::Accent,
-                                 "EffectsEnable", menu, &MainMenuHandler::EffectsEnable, 40);
+    Button* effects = MenuButton(card, "EffectsButton", "Sounds", {130, -10}, {220, 220}, Palette::Accent,
+                                 "EffectsEnable", menu, &MainMenuHandler::EffectsEnable, 34);
     AlsoBind(effects, "SoundOnOffButtonClick", menu, &MainMenuHandler::SoundOnOffButtonClick);
     effects->GetComponent<Engine::Image>()->sprite = m.EffectButtonEnable;
     m.EffectsButton = effects;
+    // The label sits on the tile's lower band, under the cut-out symbol.
+    for (Button* b : {music, effects})
+        if (Engine::Transform* label = b->transform().Find("Label"))
+            label->gameObject()->GetComponent<Engine::RectTransform>()->anchoredPosition = {0, -75};
 
     auto* closer = layer->AddComponent<SettingPannelHandler>();
     closer->Logo = m.Logo;

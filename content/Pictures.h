@@ -1,0 +1,18 @@
+#pragma once
+// Pictures drawn in code from simple shapes (no image files): the padlock of a locked level and the
+// on/off pictures of the sound switches, where "off" is the same picture crossed out.
+#include <memory>
+
+namespace Engine {
+struct Sprite;
+}
+
+namespace Content::Pictures {
+
+std::shared_ptr<Engine::Sprite> Padlock();
+std::shared_ptr<Engine::Sprite> MusicOn();
+std::shared_ptr<Engine::Sprite> MusicOff();
+std::shared_ptr<Engine::Sprite> EffectsOn();
+std::shared_ptr<Engine::Sprite> EffectsOff();
+
+} // namespace Content::Pictures
