@@ -71,7 +71,8 @@ struct Board {
         ball->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationY |
                             RigidbodyConstraints::FreezeRotationZ;
         counter = jelly->AddComponent<Counter>();
-        for (int i = 0; i < 50; ++i) Step(); // settled on the lane
+        for (int i = 0; i < 50; ++i)
+            Step(); // settled on the lane
     }
 
     // What a fixed step of the runner does: the ball moves itself forward, the step runs, and a tile
@@ -108,11 +109,39 @@ void BM_RunnerFixedStep(benchmark::State& state) {
     state.counters["p95_us"] = p95;
     state.counters["bodies"] = board.physics.BodyCount();
     state.counters["colliders"] = board.physics.ColliderCount();
-    std::printf("runner physics step: median %.1f us, p95 %.1f us over %zu steps (target 150 us); ball at z %.0f, "
-                "%d contact messages\n",
-                median, p95, micros.size(), board.ball->position().z, board.counter->events);
+    std::printf(
+        "runner physics step: median %.1f us, p95 %.1f us over %zu steps (target 150 us); ball at z %.0f, "
+        "%d contact messages\n",
+        median, p95, micros.size(), board.ball->position().z, board.counter->events);
 }
 BENCHMARK(BM_RunnerFixedStep)->Unit(benchmark::kMicrosecond);
+
+// A sight ray down the lane. With autoSyncTransforms each query first checks every collider for moved
+// transforms and edits (the price of "queries see where code just put things"); without, it does not.
+void BM_RaycastOnRunnerBoard(benchmark::State& state) {
+    Board board;
+    board.physics.autoSyncTransforms = state.range(0) != 0;
+    RaycastHit hit;
+    const Vector3 from = board.ball->position() + Vector3{0, 0.2f, 0};
+    int hits = 0;
+    for (auto _ : state)
+        hits += board.physics.Raycast(from, {0, -0.3f, 1}, 50, hit) ? 1 : 0;
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_RaycastOnRunnerBoard)->Arg(1)->Arg(0)->ArgName("autoSync")->Unit(benchmark::kMicrosecond);
+
+// The chaser's sight test: an overlap sphere of radius 10 around the ball, into a reused buffer.
+void BM_OverlapSphereOnRunnerBoard(benchmark::State& state) {
+    Board board;
+    std::vector<Collider*> found;
+    found.reserve(1000);
+    int total = 0;
+    for (auto _ : state)
+        total += board.physics.OverlapSphereNonAlloc(board.ball->position(), 10, found);
+    state.counters["found"] = static_cast<double>(found.size());
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_OverlapSphereOnRunnerBoard)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

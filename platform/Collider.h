@@ -5,6 +5,8 @@
 //
 // Designer fields are plain fields: edits are picked up before the next physics step or query. Bad
 // values (negative sizes, not-a-number, broken meshes) are logged once per collider and made safe.
+// A collider taken out from under its body by re-parenting is noticed; one moved under a different
+// body joins it when it is next enabled.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,7 +25,8 @@ enum class PhysicMaterialCombine : uint8_t { Average, Minimum, Multiply, Maximum
 
 // Surface response. Of two touching colliders the stronger combine rule wins
 // (Maximum > Multiply > Minimum > Average). The solver has one friction value, so staticFriction is kept
-// for designers but dynamicFriction is what slides.
+// for designers but dynamicFriction is what slides; a body with several colliders answers with its
+// first collider's material.
 struct PhysicMaterial {
     float dynamicFriction = 0.6f;
     float staticFriction = 0.6f;
@@ -71,7 +74,6 @@ protected:
     virtual ColliderShape Describe() const = 0;
 
 private:
-    friend class PhysicsSystem;
     friend struct PhysicsImpl;
 
     PhysicsSystem* system_ = nullptr;
@@ -99,7 +101,7 @@ protected:
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
-    float height = 2; // end to end; below 2 × radius it is a sphere
+    float height = 2;  // end to end; below 2 × radius it is a sphere
     int direction = 1; // 0 x, 1 y, 2 z in local space
     Vector3 center;
 

@@ -12,8 +12,8 @@
 namespace Engine {
 
 struct ContactPoint {
-    Vector3 point;      // world, midway between the two surfaces
-    Vector3 normal;     // unit, pointing from the other collider towards this one
+    Vector3 point;        // world, midway between the two surfaces
+    Vector3 normal;       // unit, pointing from the other collider towards this one
     float separation = 0; // negative while the shapes overlap
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;
@@ -27,7 +27,7 @@ struct Collision {
     Ref<GameObject> gameObject;
     // Velocity of the other body minus this one's, as they met (before the step's solver ran).
     Vector3 relativeVelocity;
-    Vector3 impulse; // total impulse the step applied to this side, newton-seconds
+    Vector3 impulse;                    // total impulse the step applied to this side, newton-seconds
     std::vector<ContactPoint> contacts; // empty in exit messages
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

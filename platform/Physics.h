@@ -32,13 +32,15 @@ public:
         RaycastHit ignored;
         return Sys().Raycast(origin, direction, maxDistance, ignored, layerMask, triggers);
     }
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = kInfinity, int layerMask = kAllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    static std::vector<RaycastHit>
+    RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+               int layerMask = kAllLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return Sys().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
     }
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    static std::vector<Collider*>
+    OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return Sys().OverlapSphere(center, radius, layerMask, triggers);
     }
     static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,

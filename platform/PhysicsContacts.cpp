@@ -23,7 +23,9 @@ const char* const kPhaseNames[2][3] = {
 };
 
 // Still in physics: a callback may have removed or disabled it since the step.
-bool Live(const Collider* c) { return c && c->IsActiveAndEnabled(); }
+bool Live(const Collider* c) {
+    return c && c->IsActiveAndEnabled();
+}
 
 } // namespace
 
@@ -42,7 +44,8 @@ void PhysicsImpl::DropPairsOf(ObjectId collider) {
     if (std::none_of(pairs.begin(), pairs.end(), gone)) return;
     std::erase_if(pairs, gone);
     pairIndex.clear();
-    for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
+    for (size_t i = 0; i < pairs.size(); ++i)
+        pairIndex[pairs[i].key] = i;
 }
 
 void PhysicsImpl::GatherContacts(std::vector<ContactPair>& out) {
@@ -92,7 +95,8 @@ void PhysicsImpl::Deliver(World& w, std::vector<ContactPair>& current) {
     std::vector<ContactPair> exits;
     for (ContactPair& old : pairs) {
         auto it = scratchIndex.find(old.key);
-        if (it == scratchIndex.end() || current[it->second].trigger != old.trigger) exits.push_back(std::move(old));
+        if (it == scratchIndex.end() || current[it->second].trigger != old.trigger)
+            exits.push_back(std::move(old));
     }
 
     // The new state is in place before any callback runs, so one that removes a collider drops its
@@ -109,8 +113,10 @@ void PhysicsImpl::Deliver(World& w, std::vector<ContactPair>& current) {
         pairIndex[current[i].key] = i;
     }
 
-    for (const ContactPair& e : exits) DeliverOne(w, e, kExit);
-    for (size_t i = 0; i < current.size(); ++i) DeliverOne(w, current[i], fresh[i] ? kEnter : kStay);
+    for (const ContactPair& e : exits)
+        DeliverOne(w, e, kExit);
+    for (size_t i = 0; i < current.size(); ++i)
+        DeliverOne(w, current[i], fresh[i] ? kEnter : kStay);
 }
 
 void PhysicsImpl::DeliverOne(World& w, const ContactPair& p, int phase) {
@@ -156,7 +162,8 @@ void PhysicsImpl::DeliverOne(World& w, const ContactPair& p, int phase) {
             if (!go) continue;
             // A snapshot: callbacks may add or remove components of this very object.
             recipients.clear();
-            for (auto& c : go->Components()) recipients.emplace_back(c.get());
+            for (auto& c : go->Components())
+                recipients.emplace_back(c.get());
             for (size_t k = 0; k < recipients.size(); ++k) {
                 Component* c = recipients[k].Get();
                 if (!c || c->IsDestroying() || !c->gameObject()->ActiveInHierarchy()) continue;
@@ -164,13 +171,19 @@ void PhysicsImpl::DeliverOne(World& w, const ContactPair& p, int phase) {
                 w.Guard(c, name, [&] {
                     if (p.trigger) {
                         Collider* o = otherRef.Get();
-                        if (phase == kEnter) c->OnTriggerEnter(o);
-                        else if (phase == kStay) c->OnTriggerStay(o);
-                        else c->OnTriggerExit(o);
+                        if (phase == kEnter)
+                            c->OnTriggerEnter(o);
+                        else if (phase == kStay)
+                            c->OnTriggerStay(o);
+                        else
+                            c->OnTriggerExit(o);
                     } else {
-                        if (phase == kEnter) c->OnCollisionEnter(collision);
-                        else if (phase == kStay) c->OnCollisionStay(collision);
-                        else c->OnCollisionExit(collision);
+                        if (phase == kEnter)
+                            c->OnCollisionEnter(collision);
+                        else if (phase == kStay)
+                            c->OnCollisionStay(collision);
+                        else
+                            c->OnCollisionExit(collision);
                     }
                 });
             }

@@ -19,19 +19,7 @@
 namespace Engine {
 
 struct PhysicsBodyRecord;
-
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
-
-bool IsFinite(const Vector3& v);
-bool IsFinite(const Quaternion& q);
-// Exact, NaN-safe comparisons: "changed since last time" must not fire forever on a NaN field.
-bool SameBits(float a, float b);
-bool SameBits(const Vector3& a, const Vector3& b);
-bool SameBits(const Quaternion& a, const Quaternion& b);
+struct PhysicsColliderRecord;
 
 // What a Bullet object's user pointer leads to.
 struct PhysicsTag {
@@ -39,6 +27,35 @@ struct PhysicsTag {
     explicit PhysicsTag(Kind k) : kind(k) {}
     Kind kind;
 };
+
+// Helpers with plain names live apart, so they cannot meet another engineer's Engine::IsFinite.
+namespace PhysicsDetail {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform MakeTransform(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// A float as a log line shows it: "2.5", "-2", "nan".
+std::string Num(float v);
+
+bool IsFinite(const Vector3& v);
+bool IsFinite(const Quaternion& q);
+// Exact, NaN-safe comparisons: "changed since last time" must not fire forever on a NaN field.
+bool SameBits(float a, float b);
+bool SameBits(const Vector3& a, const Vector3& b);
+bool SameBits(const Quaternion& a, const Quaternion& b);
 
 // A built Bullet shape and the data it points into.
 struct ShapeHolder {
@@ -83,6 +100,23 @@ enum class ColliderRole : uint8_t {
     Trigger,  // own Bullet object without contact response; rides on `body` when it has one
     BodyPart, // a child of `body`'s compound shape
 };
+
+// One touching collider pair (stored with `a` as found first, which fixes the message order).
+struct ContactPair {
+    Ref<Collider> a, b;
+    uint64_t key = 0;
+    bool trigger = false;
+    struct Point {
+        Vector3 point, normalOnB; // normal points from b towards a
+        float separation;
+        float impulse;
+    };
+    std::vector<Point> points;
+};
+
+} // namespace PhysicsDetail
+
+using namespace PhysicsDetail;
 
 struct PhysicsColliderRecord : PhysicsTag {
     PhysicsColliderRecord() : PhysicsTag(Kind::Collider) {}
@@ -154,19 +188,6 @@ struct PhysicsBodyRecord : PhysicsTag {
     uint16_t warned = 0;
 };
 
-// One touching collider pair (stored with `a` as found first, which fixes the message order).
-struct ContactPair {
-    Ref<Collider> a, b;
-    uint64_t key = 0;
-    bool trigger = false;
-    struct Point {
-        Vector3 point, normalOnB; // normal points from b towards a
-        float separation;
-        float impulse;
-    };
-    std::vector<Point> points;
-};
-
 struct PhysicsImpl {
     PhysicsImpl();
     ~PhysicsImpl();
@@ -219,7 +240,8 @@ struct PhysicsImpl {
     int Overlap(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers,
                 std::vector<Collider*>& out);
     bool HitTriggers(QueryTriggerInteraction q) const {
-        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && hitTriggers);
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && hitTriggers);
     }
 
     void WarnOnce(uint16_t& bits, uint16_t bit, const std::string& text, bool error = false);
@@ -250,6 +272,8 @@ struct PhysicsImpl {
     uint16_t warned = 0;
 };
 
+namespace PhysicsDetail {
+
 // Pair key of two colliders, the same whichever comes first. Slot indices suffice: a collider's pairs
 // are dropped when it leaves physics, before its slot can be reused.
 inline uint64_t PairKey(ObjectId a, ObjectId b) {
@@ -274,5 +298,7 @@ inline PhysicsSide SideOf(const btCollisionObject* o) {
     auto* r = static_cast<PhysicsColliderRecord*>(t);
     return {r->body, r->role == ColliderRole::Trigger, true};
 }
+
+} // namespace PhysicsDetail
 
 } // namespace Engine

@@ -68,12 +68,14 @@ public:
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = rules_.Accept(r.m_collisionObject, child);
         if (!c) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         if (all_) {
             // One hit per collider (a mesh may report several triangles): keep its nearest.
-            auto it = std::find_if(found.begin(), found.end(), [c](const Found& f) { return f.collider == c; });
+            auto it =
+                std::find_if(found.begin(), found.end(), [c](const Found& f) { return f.collider == c; });
             if (it == found.end())
                 found.push_back({c, r.m_hitFraction, FromBt(n)});
             else if (r.m_hitFraction < it->fraction)
@@ -125,8 +127,8 @@ bool PhysicsImpl::Ray(const Vector3& origin, const Vector3& direction, float max
                       QueryTriggerInteraction triggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
     if (nearest) *nearest = RaycastHit{};
     if (!IsFinite(origin) || !IsFinite(direction)) {
-        WarnOnce(warned, kWarnRayInput, "Physics ray cast: the origin or direction is not a number; nothing is hit",
-                 true);
+        WarnOnce(warned, kWarnRayInput,
+                 "Physics ray cast: the origin or direction is not a number; nothing is hit", true);
         return false;
     }
     const Vector3 dir = direction.Normalized();
@@ -136,7 +138,7 @@ bool PhysicsImpl::Ray(const Vector3& origin, const Vector3& direction, float max
     }
     if (std::isnan(maxDistance) || maxDistance < 0) {
         WarnOnce(warned, kWarnRayDistance,
-                 "Physics ray cast: maxDistance " + std::to_string(maxDistance) + " is not 0 or more; nothing is hit");
+                 "Physics ray cast: maxDistance " + Num(maxDistance) + " is not 0 or more; nothing is hit");
         return false;
     }
     if (maxDistance == 0) return false;
@@ -170,7 +172,7 @@ int PhysicsImpl::Overlap(const Vector3& center, float radius, int layerMask, Que
                          std::vector<Collider*>& out) {
     if (!IsFinite(center) || !std::isfinite(radius) || radius < 0) {
         WarnOnce(warned, kWarnOverlapInput,
-                 "Physics overlap sphere: the centre or radius (" + std::to_string(radius) +
+                 "Physics overlap sphere: the centre or radius (" + Num(radius) +
                      ") is not a number or negative; nothing is found",
                  true);
         return 0;

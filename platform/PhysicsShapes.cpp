@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/PhysicsInternal.h"
 
-namespace Engine {
+namespace Engine::PhysicsDetail {
 
 namespace {
 
 constexpr float kMinExtent = 1e-4f; // a collider scaled to nothing stays a speck, not a broken shape
 constexpr float kPi = 3.14159265358979f;
 
-float Dim(float v) { return std::max(v, kMinExtent); }
+float Dim(float v) {
+    return std::max(v, kMinExtent);
+}
 
 // Triangle-sum volume of a closed mesh; falls back to the bounding box for open or flat ones.
 float MeshVolume(const std::vector<btVector3>& v, const std::vector<int>& tri) {
@@ -33,11 +36,21 @@ float MeshVolume(const std::vector<btVector3>& v, const std::vector<int>& tri) {
 
 } // namespace
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool IsFinite(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 bool SameBits(const Vector3& a, const Vector3& b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
@@ -51,7 +64,9 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
            a.mesh == b.mesh && a.convex == b.convex;
 }
 
-Vector3 ScaledCenter(const ColliderShape& desc, const Vector3& scale) { return Vector3::Scale(desc.center, scale); }
+Vector3 ScaledCenter(const ColliderShape& desc, const Vector3& scale) {
+    return Vector3::Scale(desc.center, scale);
+}
 
 void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, ShapeHolder& out,
                 std::vector<ShapeWarning>& warn) {
@@ -86,7 +101,8 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
             warn.push_back({kShapeNotANumber, "its radius is not a number; it is left out of physics"});
             return;
         }
-        if (d.radius < 0) warn.push_back({kShapeNegativeSize, "its radius is negative; its absolute value is used"});
+        if (d.radius < 0)
+            warn.push_back({kShapeNegativeSize, "its radius is negative; its absolute value is used"});
         float r = Dim(std::abs(d.radius) * std::max({s.x, s.y, s.z}));
         out.volume = 4.0f / 3.0f * kPi * r * r * r;
         out.shape = std::make_unique<btSphereShape>(r);
@@ -94,15 +110,17 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
     }
     case ColliderKind::Capsule: {
         if (!std::isfinite(d.radius) || !std::isfinite(d.height)) {
-            warn.push_back({kShapeNotANumber, "its radius or height is not a number; it is left out of physics"});
+            warn.push_back(
+                {kShapeNotANumber, "its radius or height is not a number; it is left out of physics"});
             return;
         }
         if (d.radius < 0 || d.height < 0)
-            warn.push_back({kShapeNegativeSize, "its radius or height is negative; absolute values are used"});
+            warn.push_back(
+                {kShapeNegativeSize, "its radius or height is negative; absolute values are used"});
         int axis = d.direction;
         if (axis < 0 || axis > 2) {
             warn.push_back({kShapeDirection, "its direction " + std::to_string(d.direction) +
-                                                " is not 0, 1 or 2 (x, y, z); 1 (y) is used"});
+                                                 " is not 0, 1 or 2 (x, y, z); 1 (y) is used"});
             axis = 1;
         }
         float sa[3] = {s.x, s.y, s.z};
@@ -133,14 +151,15 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
         verts.reserve(m.vertices.size());
         for (const Vector3& v : m.vertices) {
             if (!IsFinite(v)) {
-                warn.push_back({kShapeNotANumber, "a mesh vertex is not a number; it is left out of physics"});
+                warn.push_back(
+                    {kShapeNotANumber, "a mesh vertex is not a number; it is left out of physics"});
                 return;
             }
             verts.push_back(ToBt(Vector3::Scale(v, scale)));
         }
         if (m.triangles.size() % 3 != 0)
             warn.push_back({kShapeMeshTail, "its triangle list holds " + std::to_string(m.triangles.size()) +
-                                               " indices, not a multiple of 3; the last ones are ignored"});
+                                                " indices, not a multiple of 3; the last ones are ignored"});
         // A mirrored scale turns triangles inside out; swapping two corners keeps the front face outside.
         const bool mirrored = ((scale.x < 0) != (scale.y < 0)) != (scale.z < 0);
         std::vector<int> tri;
@@ -158,7 +177,7 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
         }
         if (badIndex)
             warn.push_back({kShapeMeshIndices, "some triangles index past its " + std::to_string(n) +
-                                                  " vertices; those triangles are ignored"});
+                                                   " vertices; those triangles are ignored"});
         if (forBody && !d.convex)
             warn.push_back({kShapeMeshConcaveOnBody,
                             "it is not convex but moves with a Rigidbody; its convex hull is used"});
@@ -168,7 +187,8 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
                 return;
             }
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const btVector3& v : verts) hull->addPoint(v, false);
+            for (const btVector3& v : verts)
+                hull->addPoint(v, false);
             hull->recalcLocalAabb();
             hull->optimizeConvexHull();
             hull->setMargin(0.005f); // Bullet grows hulls by their margin; keep that close to the mesh
@@ -182,7 +202,8 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
         }
         out.triangles = std::make_unique<btTriangleMesh>(true, false);
         for (size_t i = 0; i < tri.size(); i += 3)
-            out.triangles->addTriangle(verts[size_t(tri[i])], verts[size_t(tri[i + 1])], verts[size_t(tri[i + 2])]);
+            out.triangles->addTriangle(verts[size_t(tri[i])], verts[size_t(tri[i + 1])],
+                                       verts[size_t(tri[i + 2])]);
         out.shape = std::make_unique<btBvhTriangleMeshShape>(out.triangles.get(), true);
         out.volume = 0;
         return;
@@ -190,4 +211,4 @@ void BuildShape(const ColliderShape& d, const Vector3& scale, bool forBody, Shap
     }
 }
 
-} // namespace Engine
+} // namespace Engine::PhysicsDetail

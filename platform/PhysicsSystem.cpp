@@ -40,10 +40,14 @@ const PhysicMaterial* MaterialOf(const btCollisionObject* o) {
 
 float CombineValues(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb) {
     switch (std::max(ma, mb)) {
-    case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
-    case PhysicMaterialCombine::Minimum: return std::min(a, b);
-    case PhysicMaterialCombine::Multiply: return a * b;
-    case PhysicMaterialCombine::Maximum: return std::max(a, b);
+    case PhysicMaterialCombine::Average:
+        return (a + b) * 0.5f;
+    case PhysicMaterialCombine::Minimum:
+        return std::min(a, b);
+    case PhysicMaterialCombine::Multiply:
+        return a * b;
+    case PhysicMaterialCombine::Maximum:
+        return std::max(a, b);
     }
     return (a + b) * 0.5f;
 }
@@ -54,8 +58,9 @@ btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* 
     const PhysicMaterial* b = MaterialOf(o1);
     if (!a) a = &kDefault;
     if (!b) b = &kDefault;
-    return std::clamp(CombineValues(a->dynamicFriction, b->dynamicFriction, a->frictionCombine, b->frictionCombine),
-                      0.0f, 10.0f);
+    return std::clamp(
+        CombineValues(a->dynamicFriction, b->dynamicFriction, a->frictionCombine, b->frictionCombine), 0.0f,
+        10.0f);
 }
 
 btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
@@ -64,7 +69,8 @@ btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObjec
     const PhysicMaterial* b = MaterialOf(o1);
     if (!a) a = &kDefault;
     if (!b) b = &kDefault;
-    return std::clamp(CombineValues(a->bounciness, b->bounciness, a->bounceCombine, b->bounceCombine), 0.0f, 1.0f);
+    return std::clamp(CombineValues(a->bounciness, b->bounciness, a->bounceCombine, b->bounceCombine), 0.0f,
+                      1.0f);
 }
 
 // Speed falls by 1 / (1 + drag × dt) per step; Bullet damps by (1 − d)^dt.
@@ -83,8 +89,7 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
            SameBits(qa.w(), qb.w());
 }
 
-template <class T>
-void EraseValue(std::vector<T>& v, const T& value) {
+template <class T> void EraseValue(std::vector<T>& v, const T& value) {
     auto it = std::find(v.begin(), v.end(), value);
     if (it != v.end()) v.erase(it);
 }
@@ -192,7 +197,8 @@ void PhysicsImpl::Attach(PhysicsColliderRecord& r, bool rebuildBody) {
     r.body = b;
     r.trigger = r.collider->isTrigger;
     const bool forBody = b != nullptr;
-    if (!r.shape.shape || r.builtForBody != forBody || !SameBits(r.builtScale, r.scale)) BuildInto(r, forBody);
+    if (!r.shape.shape || r.builtForBody != forBody || !SameBits(r.builtScale, r.scale))
+        BuildInto(r, forBody);
     if (r.trigger) {
         r.role = ColliderRole::Trigger;
         if (b) {
@@ -241,7 +247,8 @@ void PhysicsImpl::ReattachSubtree(GameObject* go, const Rigidbody* owner) {
             Detach(r);
             Attach(r, false);
         }
-    for (Transform* child : go->transform().Children()) ReattachSubtree(child->gameObject(), owner);
+    for (Transform* child : go->transform().Children())
+        ReattachSubtree(child->gameObject(), owner);
 }
 
 void PhysicsImpl::AddBody(Rigidbody* rb) {
@@ -257,7 +264,7 @@ void PhysicsImpl::AddBody(Rigidbody* rb) {
     b.rawMass = rb->mass;
     b.mass = std::isfinite(rb->mass) && rb->mass > 0 ? rb->mass : 1.0f;
     if (!SameBits(b.mass, rb->mass))
-        WarnOnce(b.warned, 1, Describe(rb) + ": mass " + std::to_string(rb->mass) + " is not positive; 1 is used");
+        WarnOnce(b.warned, 1, Describe(rb) + ": mass " + Num(rb->mass) + " is not positive; 1 is used");
     b.useGravity = rb->useGravity;
     b.constraints = rb->constraints;
     b.detection = rb->collisionDetectionMode;
@@ -288,7 +295,8 @@ void PhysicsImpl::RemoveBody(Rigidbody* rb) {
     RemoveBodyFromWorld(*b);
     std::vector<PhysicsColliderRecord*> riders = b->parts;
     riders.insert(riders.end(), b->triggers.begin(), b->triggers.end());
-    for (PhysicsColliderRecord* r : riders) Detach(*r, false);
+    for (PhysicsColliderRecord* r : riders)
+        Detach(*r, false);
     rb->record_ = nullptr;
     auto it = std::find_if(bodies.begin(), bodies.end(), [b](auto& p) { return p.get() == b; });
     if (it != bodies.end()) bodies.erase(it);
@@ -332,13 +340,15 @@ void PhysicsImpl::RemoveObjectFromWorld(PhysicsColliderRecord& r) {
 
 btTransform PhysicsImpl::OwnPose(const PhysicsColliderRecord& r) const {
     if (r.body) return r.body->body->getWorldTransform() * r.local;
-    return MakeTransform(r.pos, r.rot) * btTransform(btQuaternion::getIdentity(), ToBt(ScaledCenter(r.desc, r.scale)));
+    return MakeTransform(r.pos, r.rot) *
+           btTransform(btQuaternion::getIdentity(), ToBt(ScaledCenter(r.desc, r.scale)));
 }
 
 void PhysicsImpl::RebuildColliderObject(PhysicsColliderRecord& r) {
     RemoveObjectFromWorld(r);
     const bool forBody = r.body != nullptr;
-    if (!r.shape.shape || r.builtForBody != forBody || !SameBits(r.builtScale, r.scale)) BuildInto(r, forBody);
+    if (!r.shape.shape || r.builtForBody != forBody || !SameBits(r.builtScale, r.scale))
+        BuildInto(r, forBody);
     if (!r.shape.shape) {
         r.object.reset();
         return;
@@ -355,7 +365,7 @@ void PhysicsImpl::RebuildColliderObject(PhysicsColliderRecord& r) {
 }
 
 bool PhysicsImpl::LocalPose(const PhysicsBodyRecord& b, const PhysicsColliderRecord& r,
-                                    btTransform& out) const {
+                            btTransform& out) const {
     const Transform& ct = r.collider->transform();
     const Transform& bt = b.rb->transform();
     const Vector3 center = ScaledCenter(r.desc, r.scale);
@@ -408,13 +418,15 @@ void PhysicsImpl::ApplyMassProps(PhysicsBodyRecord& b) {
     if (b.kinematic) {
         body.setMassProps(0, btVector3(0, 0, 0));
         // Mass 0 marks a body static in Bullet; a kinematic one must stay movable.
-        body.setCollisionFlags((flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setCollisionFlags((flags & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
         body.updateInertiaTensor();
         return;
     }
     // Mass is shared among the colliders by volume; each adds its inertia about the body's origin.
     float volume = 0;
-    for (PhysicsColliderRecord* r : b.childOwners) volume += r->shape.volume;
+    for (PhysicsColliderRecord* r : b.childOwners)
+        volume += r->shape.volume;
     const float n = static_cast<float>(b.childOwners.size());
     btVector3 inertia(0, 0, 0);
     if (b.childOwners.empty()) {
@@ -433,9 +445,11 @@ void PhysicsImpl::ApplyMassProps(PhysicsBodyRecord& b) {
             inertia[j] += diag + m * (d.length2() - d[j] * d[j]);
         }
     }
-    for (int j = 0; j < 3; ++j) inertia[j] = std::max(inertia[j], btScalar(1e-6f) * b.mass);
+    for (int j = 0; j < 3; ++j)
+        inertia[j] = std::max(inertia[j], btScalar(1e-6f) * b.mass);
     b.inertia = inertia;
-    body.setCollisionFlags(flags & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    body.setCollisionFlags(flags &
+                           ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
     body.setMassProps(b.mass, inertia);
     body.updateInertiaTensor();
 }
@@ -575,8 +589,8 @@ void PhysicsImpl::SyncBody(PhysicsBodyRecord& b, bool stepping, double dt) {
             if (!b.kinematic) ApplyMassProps(b);
         } else {
             WarnOnce(b.warned, 1,
-                     Describe(&rb) + ": mass " + std::to_string(rb.mass) + " is not positive; " +
-                         std::to_string(b.mass) + " is kept");
+                     Describe(&rb) + ": mass " + Num(rb.mass) + " is not positive; " + Num(b.mass) +
+                         " is kept");
         }
     }
     if (rb.isKinematic != b.kinematic) {
@@ -584,7 +598,8 @@ void PhysicsImpl::SyncBody(PhysicsBodyRecord& b, bool stepping, double dt) {
         b.kinematic = rb.isKinematic;
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         ApplyMassProps(b);
-        if (!b.kinematic) b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
+        if (!b.kinematic)
+            b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
         AddBodyToWorld(b);
     }
     if (rb.constraints != b.constraints) {
@@ -633,20 +648,22 @@ void PhysicsImpl::SyncBody(PhysicsBodyRecord& b, bool stepping, double dt) {
 
     if (!b.kinematic) {
         btRigidBody& body = *b.body;
-        const bool pushed = !(b.force == Vector3{} && b.acceleration == Vector3{} && b.impulse == Vector3{} &&
-                              b.velocityChange == Vector3{} && b.torque == Vector3{} &&
-                              b.angularAcceleration == Vector3{} && b.angularImpulse == Vector3{} &&
-                              b.angularVelocityChange == Vector3{});
+        const bool pushed =
+            !(b.force == Vector3{} && b.acceleration == Vector3{} && b.impulse == Vector3{} &&
+              b.velocityChange == Vector3{} && b.torque == Vector3{} && b.angularAcceleration == Vector3{} &&
+              b.angularImpulse == Vector3{} && b.angularVelocityChange == Vector3{});
         if (pushed) {
             body.activate(true);
             body.applyCentralForce(ToBt(b.force + b.acceleration * b.mass));
             body.applyTorque(ToBt(b.torque));
             body.applyCentralImpulse(ToBt(b.impulse));
-            body.setLinearVelocity(body.getLinearVelocity() + ToBt(b.velocityChange) * body.getLinearFactor());
+            body.setLinearVelocity(body.getLinearVelocity() +
+                                   ToBt(b.velocityChange) * body.getLinearFactor());
             body.applyTorqueImpulse(ToBt(b.angularImpulse));
-            body.setAngularVelocity(body.getAngularVelocity() +
-                                    ToBt(b.angularVelocityChange + b.angularAcceleration * static_cast<float>(dt)) *
-                                        body.getAngularFactor());
+            body.setAngularVelocity(
+                body.getAngularVelocity() +
+                ToBt(b.angularVelocityChange + b.angularAcceleration * static_cast<float>(dt)) *
+                    body.getAngularFactor());
         }
         float drag = rb.drag, angularDrag = rb.angularDrag;
         if (!(drag >= 0) || !(angularDrag >= 0)) {
@@ -669,9 +686,12 @@ void PhysicsImpl::SyncBody(PhysicsBodyRecord& b, bool stepping, double dt) {
 void PhysicsImpl::Sync(bool stepping, double dt) {
     // By index: a change of trigger flag re-attaches, which may not add or remove records but keeps
     // this loop honest if it ever does.
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
-    for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], stepping, dt);
-    for (auto& b : bodies) PlaceRidingTriggers(*b);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        SyncCollider(*colliders[i]);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        SyncBody(*bodies[i], stepping, dt);
+    for (auto& b : bodies)
+        PlaceRidingTriggers(*b);
     WakeTouching();
 }
 
@@ -691,7 +711,8 @@ void PhysicsImpl::WakeTouching() {
                 if (!other->isStaticOrKinematicObject()) other->activate(true);
         }
     }
-    for (auto& r : colliders) r->movedThisSync = false;
+    for (auto& r : colliders)
+        r->movedThisSync = false;
 }
 
 // Trigger overlaps are not solved, so nothing is lost by forgetting last step's points; without this a
@@ -712,8 +733,10 @@ void PhysicsImpl::Step(World& w, double dt) {
     Sync(true, dt);
     ClearTriggerManifolds();
     world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
-    for (auto& b : bodies) WriteBack(*b);
-    for (auto& b : bodies) PlaceRidingTriggers(*b);
+    for (auto& b : bodies)
+        WriteBack(*b);
+    for (auto& b : bodies)
+        PlaceRidingTriggers(*b);
     GatherContacts(scratch);
     Deliver(w, scratch);
 }
@@ -724,11 +747,17 @@ void PhysicsImpl::Step(World& w, double dt) {
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<PhysicsImpl>()) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::Of(World& world) { return world.GetOrAddSystem<PhysicsSystem>(); }
+PhysicsSystem& PhysicsSystem::Of(World& world) {
+    return world.GetOrAddSystem<PhysicsSystem>();
+}
 
-void PhysicsSystem::OnFixedStep(World& world, double dt) { impl_->Step(world, dt); }
+void PhysicsSystem::OnFixedStep(World& world, double dt) {
+    impl_->Step(world, dt);
+}
 
-Vector3 PhysicsSystem::gravity() const { return impl_->gravity; }
+Vector3 PhysicsSystem::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsSystem::SetGravity(const Vector3& value) {
     if (!IsFinite(value)) {
@@ -738,21 +767,30 @@ void PhysicsSystem::SetGravity(const Vector3& value) {
     impl_->gravity = value;
 }
 
-void PhysicsSystem::SyncTransforms() { impl_->Sync(false, impl_->lastDt); }
+void PhysicsSystem::SyncTransforms() {
+    impl_->Sync(false, impl_->lastDt);
+}
 
-int PhysicsSystem::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsSystem::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsSystem::ContactPairCount() const { return static_cast<int>(impl_->pairs.size()); }
+int PhysicsSystem::BodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsSystem::ColliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsSystem::ContactPairCount() const {
+    return static_cast<int>(impl_->pairs.size());
+}
 
-bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                            int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
     impl_->hitTriggers = queriesHitTriggers;
     impl_->autoSync = autoSyncTransforms;
     return impl_->Ray(origin, direction, maxDistance, layerMask, triggers, &hit, nullptr);
 }
 
-std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                  int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                  float maxDistance, int layerMask,
+                                                  QueryTriggerInteraction triggers) {
     impl_->hitTriggers = queriesHitTriggers;
     impl_->autoSync = autoSyncTransforms;
     std::vector<RaycastHit> out;

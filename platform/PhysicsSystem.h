@@ -66,14 +66,16 @@ public:
     // The nearest collider along the ray within maxDistance (rays longer than 10 km are cut there).
     // A collider the ray starts inside is not hit; back faces of non-convex meshes are not hit.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                 int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 int layerMask = kAllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider along the ray, nearest first, one hit each.
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                                       int layerMask = kAllLayers,
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance = kInfinity, int layerMask = kAllLayers,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders whose shape touches or overlaps the sphere (an exact shape test, not bounding boxes).
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*>
+    OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The same into a buffer the caller keeps (cleared first); returns the count.
     int OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,
                               int layerMask = kAllLayers,
@@ -81,8 +83,8 @@ public:
 
     // Diagnostics for tests and the hierarchy dump.
     int BodyCount() const;
-    int ColliderCount() const;     // registered colliders, with or without a usable shape
-    int ContactPairCount() const;  // collision and trigger pairs touching after the last step
+    int ColliderCount() const;    // registered colliders, with or without a usable shape
+    int ContactPairCount() const; // collision and trigger pairs touching after the last step
 
 private:
     friend class Collider;

@@ -39,10 +39,13 @@ void Rigidbody::WarnOnce(uint16_t bit, const std::string& text) {
     Debug::LogWarning("Rigidbody on '" + Name() + "': " + text);
 }
 
-Vector3 Rigidbody::velocity() const { return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::velocity() const {
+    return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const Vector3& value) {
-    if (!IsFinite(value)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(value))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     if (!record_) {
         velocity_ = value;
         return;
@@ -57,7 +60,8 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
-    if (!IsFinite(value)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(value))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     if (!record_) {
         angularVelocity_ = value;
         return;
@@ -76,7 +80,8 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::SetPosition(const Vector3& value) {
-    if (!IsFinite(value)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(value))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     Transform& t = transform();
     t.SetPosition(value);
     if (!record_) return;
@@ -87,7 +92,8 @@ void Rigidbody::SetPosition(const Vector3& value) {
 }
 
 void Rigidbody::SetRotation(const Quaternion& value) {
-    if (!IsFinite(value)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(value))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     Transform& t = transform();
     t.SetRotation(value);
     if (!record_) return;
@@ -98,7 +104,8 @@ void Rigidbody::SetRotation(const Quaternion& value) {
 }
 
 void Rigidbody::MovePosition(const Vector3& target) {
-    if (!IsFinite(target)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(target))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     if (!record_) {
         transform().SetPosition(target);
         return;
@@ -108,8 +115,10 @@ void Rigidbody::MovePosition(const Vector3& target) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& target) {
-    if (!IsFinite(target)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
-    float len = std::sqrt(target.x * target.x + target.y * target.y + target.z * target.z + target.w * target.w);
+    if (!IsFinite(target))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    float len =
+        std::sqrt(target.x * target.x + target.y * target.y + target.z * target.z + target.w * target.w);
     if (len < 1e-6f) return WarnOnce(kWarnRotation, "MoveRotation was given a zero quaternion; ignored");
     Quaternion q{target.x / len, target.y / len, target.z / len, target.w / len};
     if (!record_) {
@@ -121,26 +130,44 @@ void Rigidbody::MoveRotation(const Quaternion& target) {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!IsFinite(force)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(force))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     if (!record_) return WarnOnce(kWarnInactive, "forces on a body whose object is inactive are dropped");
     PhysicsBodyRecord& b = *record_;
     switch (mode) {
-    case ForceMode::Force: b.force += force; break;
-    case ForceMode::Acceleration: b.acceleration += force; break;
-    case ForceMode::Impulse: b.impulse += force; break;
-    case ForceMode::VelocityChange: b.velocityChange += force; break;
+    case ForceMode::Force:
+        b.force += force;
+        break;
+    case ForceMode::Acceleration:
+        b.acceleration += force;
+        break;
+    case ForceMode::Impulse:
+        b.impulse += force;
+        break;
+    case ForceMode::VelocityChange:
+        b.velocityChange += force;
+        break;
     }
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!IsFinite(torque)) return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
+    if (!IsFinite(torque))
+        return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     if (!record_) return WarnOnce(kWarnInactive, "forces on a body whose object is inactive are dropped");
     PhysicsBodyRecord& b = *record_;
     switch (mode) {
-    case ForceMode::Force: b.torque += torque; break;
-    case ForceMode::Acceleration: b.angularAcceleration += torque; break;
-    case ForceMode::Impulse: b.angularImpulse += torque; break;
-    case ForceMode::VelocityChange: b.angularVelocityChange += torque; break;
+    case ForceMode::Force:
+        b.torque += torque;
+        break;
+    case ForceMode::Acceleration:
+        b.angularAcceleration += torque;
+        break;
+    case ForceMode::Impulse:
+        b.angularImpulse += torque;
+        break;
+    case ForceMode::VelocityChange:
+        b.angularVelocityChange += torque;
+        break;
     }
 }
 
@@ -152,13 +179,14 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     AddTorque(Vector3::Cross(worldPoint - position(), force), mode);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3& explosionPosition, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, const Vector3& explosionPosition, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     if (!std::isfinite(force) || !IsFinite(explosionPosition) || !std::isfinite(radius) ||
         !std::isfinite(upwardsModifier))
         return WarnOnce(kWarnNotANumber, "a velocity, force or pose that is not a number was ignored");
     if (radius < 0)
-        return WarnOnce(kWarnExplosionRadius, "an explosion radius below 0 was ignored (0 reaches everywhere)");
+        return WarnOnce(kWarnExplosionRadius,
+                        "an explosion radius below 0 was ignored (0 reaches everywhere)");
     const Vector3 at = position();
     const float distance = Vector3::Distance(at, explosionPosition);
     if (radius > 0 && distance >= radius) return;
@@ -180,6 +208,8 @@ void Rigidbody::WakeUp() {
     if (record_) record_->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return !record_ || !record_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return !record_ || !record_->body->isActive();
+}
 
 } // namespace Engine

@@ -6,6 +6,10 @@
 // Designer fields are plain fields, applied before the next physics step (a pick-up sets isKinematic
 // and re-parents the object in the same frame; both take effect together). Forces are kept until that
 // step too, so a throw right after `isKinematic = false` is not lost.
+//
+// The body turns about its object's origin; its mass is shared among its colliders by volume. Kinematic
+// bodies meet only dynamic ones and triggers: a carried (kinematic) object reports no collision with
+// walls or with another kinematic body.
 #include <cstdint>
 #include <string>
 
@@ -46,7 +50,8 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<uint8_t>(set) & static_cast<uint8_t>(flag)) != 0;
 }
 
-// Continuous sweeps the body between steps so a fast ball cannot pass through a thin hurdle.
+// Continuous sweeps the body between steps so a fast ball cannot pass through a thin hurdle. It needs a
+// body with one collider on its own object and no centre offset; others stay discrete.
 enum class CollisionDetectionMode : uint8_t { Discrete, Continuous };
 
 class Rigidbody : public Component {
@@ -54,8 +59,8 @@ public:
     ~Rigidbody() override;
 
     // Designer fields.
-    float mass = 1;           // kilograms; not positive or not a number is logged and replaced
-    float drag = 0;           // per second: speed falls by 1 / (1 + drag × step) each step
+    float mass = 1; // kilograms; not positive or not a number is logged and replaced
+    float drag = 0; // per second: speed falls by 1 / (1 + drag × step) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -84,12 +89,13 @@ public:
     // Applied in the next physics step; ignored (and logged) with not-a-number input.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     // A push away from `explosionPosition`, falling off linearly from full strength at the centre to none
     // at `radius` (measured to the body's position; a radius of 0 reaches everywhere at full strength).
     // `upwardsModifier` lowers the point the push comes from by that many units, tilting it upwards.
-    void AddExplosionForce(float force, const Vector3& explosionPosition, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, const Vector3& explosionPosition, float radius,
+                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
     void Sleep();
     void WakeUp();
@@ -99,7 +105,6 @@ public:
     void OnDisable() final;
 
 private:
-    friend class PhysicsSystem;
     friend struct PhysicsImpl;
 
     void WarnOnce(uint16_t bit, const std::string& text);

@@ -1,4 +1,5 @@
 // Bodies: resting, the clock, determinism, kinematic motion, forces and their modes.
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -44,15 +45,20 @@ TEST_F(BodyTest, BodiesDroppedOnABoxComeToRestOnTopOfIt) {
              c->height = 1.5f;
              return c;
          },
-         {1, 1, 1}, 0.75f},
-        {"flat scaled slab", [](GameObject* g) { return g->AddComponent<BoxCollider>(); }, {2, 0.5f, 2}, 0.25f},
+         {1, 1, 1},
+         0.75f},
+        {"flat scaled slab",
+         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         {2, 0.5f, 2},
+         0.25f},
         {"box offset by its centre",
          [](GameObject* g) {
              auto* c = g->AddComponent<BoxCollider>();
              c->center = {0, 0.5f, 0};
              return c;
          },
-         {1, 1, 1}, 0.0f},
+         {1, 1, 1},
+         0.0f},
     };
     // A pedestal narrower than the fall is wide, so "on it" means on top of this box, not the floor.
     Box("Pedestal", {0, 0.5f, 0}, {3, 1, 3});
@@ -94,7 +100,8 @@ std::vector<uint32_t> RunPile(int padObjects) {
     World world;
     world.time().fixedDeltaTime = kStep;
     // Objects made and removed first shift every id the pile gets; results must not depend on them.
-    for (int i = 0; i < padObjects; ++i) world.DestroyImmediate(world.CreateGameObject("Pad"));
+    for (int i = 0; i < padObjects; ++i)
+        world.DestroyImmediate(world.CreateGameObject("Pad"));
     Random::Seed(1234);
     auto* floor = world.CreateGameObject("Floor")->AddComponent<BoxCollider>();
     floor->size = {10, 1, 10};
@@ -102,12 +109,15 @@ std::vector<uint32_t> RunPile(int padObjects) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 16; ++i) {
         GameObject* go = world.CreateGameObject("Piece");
-        go->transform().localPosition = {Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 6.0f), Random::Range(-2.0f, 2.0f)};
-        go->transform().localRotation = Quaternion::Euler(Random::Range(0.0f, 90.0f), Random::Range(0.0f, 90.0f), 0);
+        go->transform().localPosition = {Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 6.0f),
+                                         Random::Range(-2.0f, 2.0f)};
+        go->transform().localRotation =
+            Quaternion::Euler(Random::Range(0.0f, 90.0f), Random::Range(0.0f, 90.0f), 0);
         if (i % 2)
             go->AddComponent<SphereCollider>()->radius = Random::Range(0.2f, 0.6f);
         else
-            go->AddComponent<BoxCollider>()->size = {Random::Range(0.3f, 1.0f), 0.5f, Random::Range(0.3f, 1.0f)};
+            go->AddComponent<BoxCollider>()->size = {Random::Range(0.3f, 1.0f), 0.5f,
+                                                     Random::Range(0.3f, 1.0f)};
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = Random::Range(0.5f, 3.0f);
         rb->SetVelocity({Random::Range(-2.0f, 2.0f), 0, Random::Range(-2.0f, 2.0f)});
@@ -177,6 +187,23 @@ TEST_F(BodyTest, KinematicFollowsItsTransformAndAThrowAfterLettingGoIsKept) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * float(kStep), 1e-4f);
     Step(10);
     EXPECT_LT(rb->transform().Position().y, 2);
+}
+
+TEST_F(BodyTest, KinematicMoveRotationTurnsTheBodyWithAMatchingSpin) {
+    auto* door = Body(Box("Door", {0, 0, 0}, {2, 2, 0.2f}));
+    door->isKinematic = true;
+    int steps = 0;
+    Hook([&] {
+        ++steps;
+        door->MoveRotation(Quaternion::AngleAxis(90.0f * float(kStep) * float(steps), Vector3::Up()));
+    });
+    Step(50); // 1 s at 90 degrees per second
+    const Quaternion q = door->transform().Rotation();
+    const Quaternion expected = Quaternion::AngleAxis(90, Vector3::Up());
+    EXPECT_NEAR(std::abs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1,
+                1e-5f);
+    EXPECT_NEAR(door->angularVelocity().y, 3.14159265f / 2, 1e-3f);
+    EXPECT_EQ(door->transform().Position(), Vector3{});
 }
 
 struct ForceCase {
@@ -275,17 +302,17 @@ TEST_F(BodyTest, SleepingBodyHoldsStillUntilWokenOrPushed) {
 }
 
 struct ExplosionCase {
-    Vector3 at;           // body position; the explosion is at the origin, radius 5
+    Vector3 at; // body position; the explosion is at the origin, radius 5
     float upwards;
-    float expectedSpeed;  // impulse 100 on 1 kg, falling off linearly to 0 at the radius
+    float expectedSpeed; // impulse 100 on 1 kg, falling off linearly to 0 at the radius
     bool expectUpward;
 };
 
 TEST_F(BodyTest, ExplosionPushesBodiesAwayWithLinearFalloff) {
     const ExplosionCase cases[] = {
-        {{1, 0, 0}, 0, 80, false},  {{0, 0, -2}, 0, 60, false}, {{4, 0, 0}, 0, 20, false},
-        {{6, 0, 0}, 0, 0, false},   // outside the radius: untouched
-        {{2, 0, 0}, 1, 60, true},  // the modifier lifts the push
+        {{1, 0, 0}, 0, 80, false}, {{0, 0, -2}, 0, 60, false},
+        {{4, 0, 0}, 0, 20, false}, {{6, 0, 0}, 0, 0, false}, // outside the radius: untouched
+        {{2, 0, 0}, 1, 60, true},                            // the modifier lifts the push
     };
     for (const ExplosionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z << " up " << c.upwards);

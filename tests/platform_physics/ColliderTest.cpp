@@ -38,28 +38,36 @@ TEST_F(ColliderTest, ShapesTakeTheirSizeFromTheObjectsLossyScale) {
              c->transform().localScale = {4, 1, 1};
              return c;
          },
-         {10, 0, 0}, {-1, 0, 0}, 8},
+         {10, 0, 0},
+         {-1, 0, 0},
+         8},
         {"sphere takes its largest scale",
          [](ColliderTest& t) {
              Collider* c = t.Sphere("S", {0, 0, 0});
              c->transform().localScale = {1, 3, 1};
              return c;
          },
-         {10, 0, 0}, {-1, 0, 0}, 8.5f},
+         {10, 0, 0},
+         {-1, 0, 0},
+         8.5f},
         {"capsule across its axis",
          [](ColliderTest& t) {
              auto* c = t.Object("C", {0, 0, 0})->AddComponent<CapsuleCollider>();
              c->transform().localScale = {1, 2, 1};
              return c;
          },
-         {10, 0, 0}, {-1, 0, 0}, 9.5f},
+         {10, 0, 0},
+         {-1, 0, 0},
+         9.5f},
         {"capsule along its axis",
          [](ColliderTest& t) {
              auto* c = t.Object("C", {0, 0, 0})->AddComponent<CapsuleCollider>();
              c->transform().localScale = {1, 2, 1};
              return c;
          },
-         {0, 10, 0}, {0, -1, 0}, 8},
+         {0, 10, 0},
+         {0, -1, 0},
+         8},
         {"capsule lying along z",
          [](ColliderTest& t) {
              auto* c = t.Object("C", {0, 0, 0})->AddComponent<CapsuleCollider>();
@@ -67,14 +75,18 @@ TEST_F(ColliderTest, ShapesTakeTheirSizeFromTheObjectsLossyScale) {
              c->height = 4;
              return c;
          },
-         {0, 0, 10}, {0, 0, -1}, 8},
+         {0, 0, 10},
+         {0, 0, -1},
+         8},
         {"child of a scaled parent",
          [](ColliderTest& t) {
              GameObject* parent = t.Object("P", {0, 0, 0});
              parent->transform().localScale = {2, 2, 2};
              return t.world.CreateGameObject("S", &parent->transform())->AddComponent<SphereCollider>();
          },
-         {10, 0, 0}, {-1, 0, 0}, 9},
+         {10, 0, 0},
+         {-1, 0, 0},
+         9},
         {"centre is scaled with the shape",
          [](ColliderTest& t) {
              BoxCollider* c = t.Box("B", {0, 0, 0});
@@ -82,14 +94,18 @@ TEST_F(ColliderTest, ShapesTakeTheirSizeFromTheObjectsLossyScale) {
              c->transform().localScale = {1, 2, 1};
              return c;
          },
-         {0, 10, 0}, {0, -1, 0}, 7},
+         {0, 10, 0},
+         {0, -1, 0},
+         7},
         {"turned box",
          [](ColliderTest& t) {
              BoxCollider* c = t.Box("B", {0, 0, 0}, {4, 1, 1});
              c->transform().localRotation = Quaternion::Euler(0, 90, 0); // its long side now along z
              return c;
          },
-         {0, 0, 10}, {0, 0, -1}, 8},
+         {0, 0, 10},
+         {0, 0, -1},
+         8},
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +139,8 @@ TEST_F(ColliderTest, ConvexMeshOnABodyFallsAndRestsLikeABox) {
     std::vector<Vector3> corners;
     for (float x : {-0.5f, 0.5f})
         for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f}) corners.push_back({x, y, z});
+            for (float z : {-0.5f, 0.5f})
+                corners.push_back({x, y, z});
     m->SetMesh(corners, {});
     m->convex = true;
     Body(m);
@@ -258,6 +275,25 @@ TEST_F(ColliderTest, BouncinessMakesABallBounce) {
         else
             EXPECT_LT(highest, 0.6f);
         world.DestroyImmediate(s->gameObject());
+        world.DestroyImmediate(floor->gameObject());
+    }
+}
+
+TEST_F(ColliderTest, FrictionDecidesHowFarASlidingBoxGoes) {
+    for (float friction : {0.0f, 0.6f}) {
+        SCOPED_TRACE(friction);
+        BoxCollider* floor = Floor();
+        BoxCollider* crate = Box("Crate", {0, 0.5f, 0});
+        crate->material.dynamicFriction = friction;
+        crate->material.frictionCombine = PhysicMaterialCombine::Minimum; // ice wins over the floor
+        Rigidbody* rb = Body(crate);
+        rb->SetVelocity({3, 0, 0});
+        Step(50);
+        if (friction == 0)
+            EXPECT_NEAR(rb->velocity().x, 3, 0.05f);
+        else
+            EXPECT_LT(rb->velocity().x, 0.1f); // 0.6 × g slows 3 m/s to a stop in half a second
+        world.DestroyImmediate(crate->gameObject());
         world.DestroyImmediate(floor->gameObject());
     }
 }

@@ -81,7 +81,7 @@ TEST_F(ContactTest, ScenerySendsNoMessagesToScenery) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
     zone->isTrigger = true;
     Log(zone);
-    Log(Box("Wall", {0, 0, 0}));                      // static inside a static trigger
+    Log(Box("Wall", {0, 0, 0}));                        // static inside a static trigger
     Rigidbody* lift = Body(Box("Lift", {10, 0.5f, 0})); // kinematic resting on static: no contact either
     lift->isKinematic = true;
     Log(lift);
@@ -128,10 +128,29 @@ TEST_F(ContactTest, CollisionEnterReportsRelativeVelocityFromBothSides) {
     EXPECT_EQ(Take(), Lines{});
 }
 
+// A resting body sits a hair above or below the surface from step to step; that must not read as
+// leaving and landing again.
+TEST_F(ContactTest, RestingBodiesStayInContactWithoutFlicker) {
+    BoxCollider* floor = Floor();
+    Log(floor);
+    Body(Box("Crate", {-3, 0.6f, 0}));
+    Body(Sphere("Ball", {0, 0.6f, 0}));
+    auto* capsule = Object("Capsule", {3, 0.6f, 0})->AddComponent<CapsuleCollider>();
+    capsule->height = 1;
+    capsule->direction = 0; // lying down
+    Body(capsule);
+    Step(250); // 5 s, long enough to settle and fall asleep
+    Lines changes = TakeChanges();
+    std::sort(changes.begin(), changes.end());
+    EXPECT_EQ(changes, (Lines{"Floor.OnCollisionEnter(Ball)", "Floor.OnCollisionEnter(Capsule)",
+                              "Floor.OnCollisionEnter(Crate)"}));
+}
+
 TEST_F(ContactTest, HeadOnBallsSeeTheirClosingSpeed) {
     Rigidbody* left = Body(Sphere("Left", {-2, 0, 0}));
     Rigidbody* right = Body(Sphere("Right", {2, 0, 0}));
-    for (Rigidbody* rb : {left, right}) rb->useGravity = false;
+    for (Rigidbody* rb : {left, right})
+        rb->useGravity = false;
     left->SetVelocity({3, 0, 0});
     right->SetVelocity({-3, 0, 0});
     ContactLog* log = Log(left);
@@ -210,15 +229,24 @@ TEST_F(ContactTest, RemovingObjectsInsideAContactCallbackIsSafe) {
         ballLog->onCollisionEnter = [&, c](ContactLog& self, const Collision& hit) {
             GameObject* target = c.removeSelf ? self.gameObject() : hit.gameObject.Get();
             switch (c.how) {
-            case Removal::DestroyAtEndOfFrame: self.world().Destroy(target); break;
-            case Removal::DestroyImmediately: self.world().DestroyImmediate(target); break;
-            case Removal::DisableCollider: target->GetComponent<Collider>()->SetEnabled(false); break;
-            case Removal::DeactivateObject: target->SetActive(false); break;
+            case Removal::DestroyAtEndOfFrame:
+                self.world().Destroy(target);
+                break;
+            case Removal::DestroyImmediately:
+                self.world().DestroyImmediate(target);
+                break;
+            case Removal::DisableCollider:
+                target->GetComponent<Collider>()->SetEnabled(false);
+                break;
+            case Removal::DeactivateObject:
+                target->SetActive(false);
+                break;
             }
         };
         Step(60);
         const Lines changes = TakeChanges();
-        EXPECT_EQ(CountOf(changes, "Ball.OnCollisionEnter(Floor)"), 2u - (c.how != Removal::DestroyAtEndOfFrame))
+        EXPECT_EQ(CountOf(changes, "Ball.OnCollisionEnter(Floor)"),
+                  2u - (c.how != Removal::DestroyAtEndOfFrame))
             << "the second listener hears the enter only while its object is still there";
         EXPECT_EQ(CountOf(changes, "Ball.OnCollisionExit(Floor)"), 0u);
         EXPECT_EQ(CountOf(changes, "Floor.OnCollisionExit(Ball)"), 0u);

@@ -59,7 +59,8 @@ public:
 
     // One frame of exactly one fixed step.
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) world.Frame(kStep);
+        for (int i = 0; i < steps; ++i)
+            world.Frame(kStep);
     }
 
     GameObject* Object(const std::string& name, const Vector3& at) {

@@ -18,7 +18,8 @@ protected:
     }
     std::vector<std::string> Names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->Name());
+        for (Collider* c : cs)
+            out.push_back(c->Name());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -165,13 +166,15 @@ TEST_F(QueryTest, OverlapSphereFindsExactlyTheCollidersItTouches) {
         };
     };
     auto sphere = [](float x, float r) {
-        return [=](QueryTest& t, const Vector3& at) -> Collider* { return t.Sphere("Sphere", at + Vector3{x, 0, 0}, r); };
+        return [=](QueryTest& t, const Vector3& at) -> Collider* {
+            return t.Sphere("Sphere", at + Vector3{x, 0, 0}, r);
+        };
     };
     const float d = std::sqrt(0.5f); // a unit box turned 45 degrees reaches this far along x
     const OverlapCase cases[] = {
         {"box face 0.01 inside", box(1.49f, 0), true},
         {"box face 0.01 outside", box(1.51f, 0), false},
-        {"box corner just inside", box(1.2f, 1.2f), true},   // corner at distance 0.99
+        {"box corner just inside", box(1.2f, 1.2f), true},                // corner at distance 0.99
         {"box corner outside, bounds overlap", box(1.25f, 1.25f), false}, // corner at 1.06
         {"turned box edge inside", box(0.99f + d, 0, {1, 1, 1}, 45), true},
         {"turned box edge outside, bounds overlap", box(1.02f + d, 0, {1, 1, 1}, 45), false},
@@ -223,8 +226,9 @@ TEST_F(QueryTest, OverlapSphereFiltersTriggersAndLayers) {
     zone->isTrigger = true;
     Sphere("Player", {0, 1, 0}, 0.3f)->gameObject()->layer = 9;
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1)), (Lines{"Player", "Wall", "Zone"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, Physics::kAllLayers, QueryTriggerInteraction::Ignore)),
-              (Lines{"Player", "Wall"}));
+    EXPECT_EQ(
+        Names(Physics::OverlapSphere({0, 0, 0}, 1, Physics::kAllLayers, QueryTriggerInteraction::Ignore)),
+        (Lines{"Player", "Wall"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, 1 << 9)), Lines{"Player"});
     (void)wall;
 }
