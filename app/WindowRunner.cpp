@@ -137,7 +137,8 @@ int WindowRunner::Run() {
         last = start;
         world.Frame(dt); // the world clamps a long stall and runs the fixed steps it owes
         int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : kDefaultFrameRate;
-        Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        Clock::time_point due =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
     return 0;
@@ -152,6 +153,7 @@ int WindowRunner::RunBench(int frames, std::ostream& out) {
         Clock::time_point t0 = Clock::now();
         if (input_->Poll(world, false).quit) break;
         world.Frame(app_.frameTime);
+        renderer_->Finish(); // a frame counts once it is drawn, not once it is queued
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     if (ms.empty()) {

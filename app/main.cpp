@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.h"
+#include "app/AutoplayShape.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/WindowRunner.h"
@@ -55,6 +57,15 @@ int main(int argc, char** argv) {
                             ->check(CLI::PositiveNumber);
     benchOption->excludes(scriptOption)->excludes(driveOption);
     cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
+    std::string autoplay;
+    int autoplayLevel = 1;
+    auto* autoplayOption = cli.add_option("--autoplay", autoplay,
+                                          "Play MODE by itself from the main menu to the level-complete screen "
+                                          "('math' or 'shape'); exit 0 when the level is complete, 1 if stuck");
+    autoplayOption->excludes(scriptOption)->excludes(driveOption)->excludes(benchOption);
+    cli.add_option("--level", autoplayLevel, "The level --autoplay plays, 1 to 10 (default 1)")
+        ->check(CLI::Range(1, 10))
+        ->needs(autoplayOption);
 
     try {
         cli.parse(argc, argv);
@@ -77,6 +88,11 @@ int main(int argc, char** argv) {
         std::cerr << "game: --bench-frames draws in a window; it cannot be combined with --headless\n";
         return 2;
     }
+    if (!autoplay.empty() && autoplay != "math" && autoplay != "shape") {
+        std::cerr << "game: --autoplay can play 'math' or 'shape', found '" << autoplay
+                  << "'\nRun 'game --help' for the options.\n";
+        return 2;
+    }
 
     auto stderrLog = std::make_shared<Engine::StderrSink>();
     // Driven runs answer on stdout; the log still goes to stderr unless asked to keep quiet.
@@ -84,7 +100,7 @@ int main(int argc, char** argv) {
 
     App::GameApp game(options);
     App::Driver driver(game); // before Boot, so `log` also shows what opening the store said
-    const bool driven = !script.empty() || drive;
+    const bool driven = !script.empty() || drive || !autoplay.empty();
 
     std::unique_ptr<App::WindowRunner> runner;
     bool fellBack = false;
@@ -122,17 +138,20 @@ int main(int argc, char** argv) {
         status = driver.RunDrive(std::cin, std::cout);
     } else if (runner && benchFrames > 0) {
         status = runner->RunBench(benchFrames, std::cout);
+    } else if (!autoplay.empty() || fellBack) {
+        App::AutoplayOptions play;
+        play.level = autoplayLevel;
+        play.realTime = runner != nullptr;        // in a window someone watches; headless as fast as it goes
+        play.sandbox = options.dataDir.empty(); // a demo never touches the player's own progress
+        if (autoplay == "shape")
+            status = App::AutoplayShape(driver, game, std::cout).PlayShape(play);
+        else
+            status = App::Autoplay(driver, game, std::cout).PlayMath(play);
     } else if (runner) {
         status = runner->Run();
     } else {
-        // FIXME: the math autoplay replaces this second of the bare core once it exists.
-        if (fellBack)
-            std::printf("The math autoplay is not built yet: running the headless core on scene '%s' for one second "
-                        "instead.\n",
-                        game.world().ActiveSceneName().c_str());
-        else
-            std::printf("Headless: running the core on scene '%s' for one second.\n",
-                        game.world().ActiveSceneName().c_str());
+        std::printf("Headless: running the core on scene '%s' for one second.\n",
+                    game.world().ActiveSceneName().c_str());
         driver.RunFrames(60);
         std::printf("Ran %llu frames; %zu objects are loaded.\n",
                     static_cast<unsigned long long>(game.world().time().frameCount), game.world().ObjectCount());

@@ -1,8 +1,10 @@
 #include <string>
 
 #include "content/LevelFlowValues.h"
+#include "content/MathModeContent.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
+#include "content/ShapeModeContent.h"
 #include "content/UiKit.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -267,8 +269,8 @@ UiManager* BuildLevelFlow(Engine::World& world) {
 void BuildGameplay(Engine::World& world) {
     GameObject* modes = world.CreateGameObject("ModeSwitchManager");
     auto* sw = modes->AddComponent<ModeSwitchManager>();
-    GameObject* math = BuildModeRoot(world, "MathQuiz", "Math quiz", Palette::Math);
-    GameObject* shape = BuildModeRoot(world, "ShapeRunner", "Shape runner", Palette::Shape);
+    GameObject* math = BuildMathModeRoot(world);
+    GameObject* shape = BuildShapeModeRoot(world);
     sw->gameModes.emplace_back(math);
     sw->gameModes.emplace_back(shape);
     sw->gameModes.emplace_back(BuildModeRoot(world, "StoryHouse", "Story house", Palette::Story));
@@ -278,8 +280,8 @@ void BuildGameplay(Engine::World& world) {
     GameObject* cutScene = world.CreateGameObject("firstCutScene");
 
     UiManager* ui = BuildLevelFlow(world);
-    ui->MathGame = math;
-    ui->shapeGame = shape;
+    ui->MathGame = MathGameOf(math); // the OK of the opening dialogue shows the quiz, not just its root
+    ui->shapeGame = ShapeGameOf(shape); // the OK of the opening dialogue starts the runner
     ui->firstCutScene = cutScene;
     ui->schoolEnv = school;
     auto* standIn = cutScene->AddComponent<CutSceneStandIn>();

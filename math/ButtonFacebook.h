@@ -10,7 +10,7 @@ namespace Obrisk::MathGame {
 class ButtonFacebook : public Engine::Component {
 public:
     // Addresses are build settings; content copies them in.
-    std::string appLink;    // may be empty: then the web page opens straight away
+    std::string appLink; // may be empty: then the web page opens straight away
     std::string webAddress;
 
     static constexpr double kAppTakeoverSeconds = 1; // scene time

@@ -15,8 +15,7 @@ namespace {
 
 // Active ones first, as a finger would find them; then hidden ones, so a button on the menu still
 // reaches the game controller that waits on its hidden panel.
-template <class T>
-T* FirstInScene(Engine::World& world) {
+template <class T> T* FirstInScene(Engine::World& world) {
     if (T* t = world.FindObjectOfType<T>()) return t;
     return world.FindObjectOfType<T>(true);
 }
@@ -27,7 +26,8 @@ MenuCorvel::MenuManager* ButtonHelper::menuManager() {
     if (!_menuManager) {
         _menuManager = FirstInScene<MenuCorvel::MenuManager>(world());
         if (!_menuManager)
-            Engine::Debug::LogError("ButtonHelper on '" + gameObject()->name + "': no MenuManager in the scene");
+            Engine::Debug::LogError("ButtonHelper on '" + gameObject()->name +
+                                    "': no MenuManager in the scene");
     }
     return _menuManager.Get();
 }
@@ -45,7 +45,8 @@ GameManager* ButtonHelper::gameManager() {
 void ButtonHelper::OnEnable() {
     auto* button = GetComponent<Engine::Button>();
     if (!button) {
-        Engine::Debug::LogError("ButtonHelper on '" + gameObject()->name + "': there is no Button on the object");
+        Engine::Debug::LogError("ButtonHelper on '" + gameObject()->name +
+                                "': there is no Button on the object");
         return;
     }
     if (listener_) return; // already registered (enabled twice without a disable)
@@ -54,10 +55,19 @@ void ButtonHelper::OnEnable() {
         [self] {
             if (ButtonHelper* b = self.Get()) b->OnClicked();
         },
-        kOperation);
+        OperationName());
 }
 
-void ButtonHelper::OnDisable() { RemoveListener(); }
+std::string ButtonHelper::OperationName() const {
+    std::string type = TypeName();
+    const size_t colon = type.rfind("::");
+    if (colon != std::string::npos) type.erase(0, colon + 2);
+    return type + ".OnClicked";
+}
+
+void ButtonHelper::OnDisable() {
+    RemoveListener();
+}
 
 void ButtonHelper::RemoveListener() {
     if (!listener_) return;
@@ -65,6 +75,8 @@ void ButtonHelper::RemoveListener() {
     listener_ = 0;
 }
 
-void ButtonHelper::LogClick() const { Engine::Debug::Log("OnClicked : " + gameObject()->name); }
+void ButtonHelper::LogClick() const {
+    Engine::Debug::Log("OnClicked : " + gameObject()->name);
+}
 
 } // namespace Obrisk::MathGame

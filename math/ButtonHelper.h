@@ -2,6 +2,8 @@
 // Base of the math mode's buttons: while its object is enabled, its OnClicked (the most-derived one) is
 // the press handler of the button on the same object, and it reaches the panel switcher and the math
 // game controller by looking them up once.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -28,8 +30,9 @@ public:
     // Unregisters OnClicked from the button; it comes back the next time the object is enabled.
     void RemoveListener();
 
-    // The listener's operation name, as the tree dump and the driver show it.
-    static constexpr const char* kOperation = "OnClicked";
+    // The press listener's operation name, as the tree dump and the driver show it: the button's class
+    // and "OnClicked" ("PlayButton.OnClicked").
+    std::string OperationName() const;
 
     void OnEnable() override;
     void OnDisable() override;

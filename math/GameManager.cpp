@@ -2,15 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
+#include "ads/AdsManager.h"
+#include "audio/AudioClipsSource.h"
+#include "audio/SoundManager.h"
+#include "math/MathQuizManager.h"
+#include "math/MenuManager.h"
+#include "math/ScoreManager.h"
+#include "math/StateAnimation.h"
+#include "platform/AudioSource.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
 
 namespace Obrisk::MathGame {
 
@@ -249,6 +262,294 @@ Engine::Text* GameManager::AnswerLabel(size_t slot, std::string& problems) const
 }
 
 // ============================================================================ answer side
-// (answer check, timer, score and game over go here)
+
+namespace {
+
+// The bar's loss per tick at in-game level L: sqrt(L) / 100 + 0.01, in single precision (0.02 at level 1,
+// 0.03 at 4, 0.04 at 9).
+float TickLoss(int L) {
+    return std::sqrt(static_cast<float>(std::max(L, 1))) / 100.0f + 0.01f;
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+void GameManager::OnEnable() {
+    // The timer's 0.01 s wait ticks once a frame at this rate, which is what the bar's speed assumes.
+    Engine::Application::SetTargetFrameRate(kFrameRate);
+    StartGame();
+}
+
+void GameManager::OnDisable() {
+    StopMusic();
+    // Hiding the panel ends the game's sequences; switching only the component off ends them too.
+    StopAllCoroutines();
+    running_ = false;
+    nextQuestionDue_ = false;
+}
+
+void GameManager::StartGame() {
+    PlayMusic();
+    level = 1;
+    _score = 0;
+    running_ = true;
+    nextQuestionDue_ = false;
+    for (const auto* mark : {&goodAnswerMark, &wrongAnswerMark}) // left up when the last game ended
+        if (Engine::GameObject* m = mark->Get()) m->SetActive(false);
+    if (Engine::Text* p = point.Get())
+        p->text = "0";
+    else
+        Engine::Debug::LogWarning("Math game on '" + gameObject()->name +
+                                  "': 'point' is not set; the score is not shown");
+    if (Engine::Text* t = levelText.Get())
+        t->text = "Level " + std::to_string(level);
+    else
+        Engine::Debug::LogWarning("Math game on '" + gameObject()->name + "': 'levelText' is not set");
+    ChooseOperator();
+    StartCoroutine(TimerStart());
+}
+
+int GameManager::FullTime() {
+    if (timeTotalGame >= 1) return timeTotalGame;
+    // Zero or less would end every game at its first tick.
+    WarnOnce(kWarnTime, "'timeTotalGame' is " + std::to_string(timeTotalGame) + "; a bar of 1 is used");
+    return 1;
+}
+
+Engine::Coroutine GameManager::TimerStart() {
+    Engine::Slider* bar = slider.Get();
+    if (!bar) {
+        WarnOnce(kWarnSlider, "'slider' is not set; this game has no time limit");
+        co_return;
+    }
+    const auto full = static_cast<float>(FullTime());
+    bar->minValue = 0;
+    bar->maxValue = full;
+    bar->SetValue(full);
+    for (;;) {
+        bar = slider.Get();
+        if (!bar) {
+            WarnOnce(kWarnSlider, "'slider' is gone; this game has no time limit any more");
+            co_return;
+        }
+        bar->SetValue(bar->value() - TickLoss(level)); // the bar stops at 0
+        if (bar->value() == 0) {
+            GameOver();
+            co_return;
+        }
+        co_await Engine::Wait(kTickSeconds);
+    }
+}
+
+bool GameManager::ReadAnswer(const std::string& text, int& answer) {
+    static const char* const kSymbols[4] = {"+", "-", "x", "\xC3\xB7"};
+    if (Engine::Text::CharacterCount(text) <= 1)
+        for (int code = 0; code < 4; ++code)
+            if (text.find(kSymbols[code]) != std::string::npos) {
+                answer = code;
+                return true;
+            }
+    std::string digits = Trimmed(text);
+    if (!digits.empty() && digits[0] == '+') digits.erase(0, 1);
+    if (digits.empty()) return false;
+    const char* end = digits.data() + digits.size();
+    auto [ptr, ec] = std::from_chars(digits.data(), end, answer);
+    return ec == std::errc() && ptr == end;
+}
+
+void GameManager::OnClicked(const std::string& text) {
+    // A finished game takes no more answers (the panel is still shrinking away), and a question that
+    // has been answered right scores once, however fast the second tap comes.
+    if (!running_ || nextQuestionDue_) return;
+    int answer = 0;
+    if (!ReadAnswer(text, answer)) {
+        Engine::Debug::LogWarning("Math game: the answer label '" + Engine::Text::SanitizeUtf8(text) +
+                                  "' is neither a number nor an operator; the press is ignored");
+        return;
+    }
+    if (answer == GOODANSWER) {
+        ++_score;
+        if (_score % 5 == 0) {
+            ++level;
+            if (Engine::Text* t = levelText.Get()) t->text = "Level " + std::to_string(level);
+        }
+        if (Engine::Text* t = pointsText.Get()) t->text = std::to_string(_score);
+        nextQuestionDue_ = true;
+        StartCoroutine(GoodAnswerAnim());
+        if (Engine::Slider* bar = slider.Get()) bar->SetValue(bar->value() + static_cast<float>(FullTime()));
+        StartCoroutine(AnimColorBACKGROUND_BACK_Corout(true));
+        PlayState(BUTTONS_GO, kWarnButtons, "BUTTONS_GO", "AnimButtonGame");
+        PlaySoundGood();
+        ShowMark(goodAnswerMark, wrongAnswerMark);
+        if (MathQuizManager* quiz = MathQuizManager::Instance.Get())
+            quiz->CheckComplete(_score);
+        else
+            Engine::Debug::LogWarning(
+                "Math game: no MathQuizManager is registered; the level target is not checked");
+    } else {
+        if (Engine::Slider* bar = slider.Get())
+            bar->SetValue(bar->value() - static_cast<float>(FullTime() / 5));
+        PlaySoundFalse();
+        StartCoroutine(AnimColorBACKGROUND_BACK_Corout(false));
+        ShowMark(wrongAnswerMark, goodAnswerMark);
+    }
+}
+
+Engine::Coroutine GameManager::GoodAnswerAnim() {
+    PlayState(QUESTIONS_GO, kWarnQuestions, "QUESTIONS_GO", "AnimQuestionChange");
+    ThrowBurst();
+    co_await Engine::Wait(kGoodAnswerSeconds);
+    nextQuestionDue_ = false;
+    ChooseOperator();
+}
+
+void GameManager::ThrowBurst() {
+    if (!burstTemplate) {
+        WarnOnce(kWarnBurst, "'burstTemplate' is not set; a right answer throws no sparks");
+        return;
+    }
+    const Engine::Text* from = point.Get();
+    const Engine::Vector3 at =
+        (from ? from->transform().Position() : transform().Position()) + Engine::Vector3{0, 0, 2};
+    Engine::GameObject* copy = world().Instantiate(burstTemplate, at, Engine::Quaternion::Identity());
+    if (!copy) return; // Instantiate has said why
+    copy->SetActive(true);
+    if (auto* sparks = copy->GetComponentInChildren<Engine::ParticleSystem>())
+        sparks->Emit(kBurstParticles);
+    else
+        WarnOnce(kWarnBurst, "the burst template '" + burstTemplate.name + "' has no ParticleSystem");
+}
+
+void GameManager::AnimColorBACKGROUND_BACK(bool isGoodAnswer) {
+    StartCoroutine(AnimColorBACKGROUND_BACK_Corout(isGoodAnswer));
+}
+
+Engine::Coroutine GameManager::AnimColorBACKGROUND_BACK_Corout(bool isGoodAnswer) {
+    const Engine::Color flash = isGoodAnswer ? GOOD_COLOR : FAIL_COLOR;
+    double remaining = kFlashSeconds;
+    for (;;) {
+        if (remaining <= 0) co_return; // the last frame already wrote NORMAL_COLOR
+        Engine::Image* background = BACKGROUND_BACK.Get();
+        if (!background) {
+            WarnOnce(kWarnBackground, "'BACKGROUND_BACK' is not set; answers do not flash");
+            co_return;
+        }
+        remaining -= world().time().deltaTime;
+        const auto t = static_cast<float>(std::clamp(remaining / kFlashSeconds, 0.0, 1.0));
+        background->color = Engine::Color::Lerp(NORMAL_COLOR, flash, t);
+        co_await Engine::NextFrame();
+    }
+}
+
+void GameManager::ShowMark(const Engine::Ref<Engine::GameObject>& mark,
+                           const Engine::Ref<Engine::GameObject>& other) {
+    if (Engine::GameObject* o = other.Get()) o->SetActive(false);
+    Engine::GameObject* m = mark.Get();
+    if (!m) return; // marks are optional content
+    m->SetActive(true);
+    StopCoroutine(markHider_);
+    markHider_ = StartCoroutine(HideMarkLater(mark));
+}
+
+Engine::Coroutine GameManager::HideMarkLater(Engine::Ref<Engine::GameObject> mark) {
+    co_await Engine::Wait(kMarkSeconds);
+    if (Engine::GameObject* m = mark.Get()) m->SetActive(false);
+}
+
+void GameManager::GameOver() {
+    running_ = false;
+    ++gamesOver_; // before the menu comes back, so it shows the game-over variant
+    ScoreManager::SaveScore(_score, level);
+    if (auto* menu = world().FindObjectOfType<MenuCorvel::MenuManager>())
+        menu->GoToMenu();
+    else
+        Engine::Debug::LogError("Math game over: no MenuManager in the scene; the menu does not come back");
+    if (OnGameOver.Count() > 0)
+        // A listener's fault is logged there; the sound and the advert still follow.
+        world().Guard(this, "OnGameOver", [] { OnGameOver.Invoke(); });
+    if (AudioClipsSource* clips = AudioClipsSource::Instance.Get())
+        PlayEffect(clips->gameOver);
+    else
+        Engine::Debug::LogWarning("Math game over: no clip catalogue; 'gameOver' is not played");
+    if (AdsManager* ads = AdsManager::instance.Get())
+        ads->ShowNetworkBInterstitial();
+    else
+        Engine::Debug::LogWarning("Math game over: no advert controller; no interstitial requested");
+}
+
+void GameManager::PlayEffect(const Engine::ClipRef& clip) const {
+    Engine::Ref<SoundManager> sounds = Singleton<SoundManager>::Instance();
+    if (SoundManager* s = sounds.Get()) s->PlayEffect(clip); // it skips a missing clip with a log line
+}
+
+void GameManager::PlaySoundGood() {
+    PlayEffect(goodAnswerSound);
+}
+
+void GameManager::PlaySoundFalse() {
+    PlayEffect(falsedAnswerSound);
+}
+
+void GameManager::PlayMusic() {
+    if (!music) {
+        WarnOnce(kWarnMusic, "'music' is not set; the game plays without music");
+        return;
+    }
+    // Through the sound manager, so the player's music switch holds here too and the level selection's
+    // tune gives way instead of playing on underneath.
+    musicPlayer_ = Singleton<SoundManager>::Instance();
+    if (SoundManager* s = musicPlayer_.Get()) s->PlayBackgroundMusic(music);
+}
+
+void GameManager::StopMusic() {
+    SoundManager* s = musicPlayer_.Get();
+    musicPlayer_.Reset();
+    if (!s) return;
+    Engine::AudioSource* source = s->BGAudioSource().Get();
+    if (source && source->clip == music) source->Stop(); // someone else's tune plays on
+}
+
+void GameManager::ShowAds() {
+    Engine::Store& store = Engine::Store::Current();
+    int count = store.GetInt(kGameOverCountKey, 0) + 1;
+    store.SetInt(kGameOverCountKey, count);
+    store.Flush();
+    const bool due = count >= numberOfPlayToShowInterstitial;
+    if (due) {
+        Engine::Debug::Log("Math game: " + std::to_string(count) +
+                           " plays since the last interstitial; one is due");
+        count = 0;
+    }
+    store.SetInt(kGameOverCountKey, count);
+    store.Flush();
+    if (!due) return;
+    if (AdsManager* ads = AdsManager::instance.Get())
+        ads->ShowInterstitialMediation();
+    else
+        Engine::Debug::LogWarning(
+            "Math game: no advert controller; the interstitial that is due is not shown");
+}
+
+void GameManager::PlayState(const Engine::Ref<Engine::GameObject>& group, unsigned bit, const char* field,
+                            const char* state) {
+    Engine::GameObject* go = group.Get();
+    auto* animation = go ? go->GetComponent<StateAnimation>() : nullptr;
+    if (!animation) {
+        WarnOnce(bit, std::string("'") + field + "' has no animation; '" + state + "' is not played");
+        return;
+    }
+    animation->Play(state);
+}
+
+void GameManager::WarnOnce(unsigned bit, const std::string& text) {
+    if (warned_ & bit) return;
+    warned_ |= bit;
+    Engine::Debug::LogWarning("Math game on '" + gameObject()->name + "': " + text);
+}
 
 } // namespace Obrisk::MathGame

@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioClip.h"
+#include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/Ref.h"
+#include "platform/Slider.h"
+#include "platform/Template.h"
 #include "platform/Text.h"
+
+class SoundManager;
 
 namespace Obrisk::MathGame {
 
@@ -57,6 +67,70 @@ public:
     static constexpr int kOperatorFontSize = 130; // "+" and "-" when the operator is asked
     static constexpr int kNumberFontSize = 90;    // answer labels of a number question
 
+    // ======================================================================== answer side
+    // A game runs from the moment the game panel is shown until the time bar is empty. A right answer
+    // refills the bar, a wrong one takes a fifth of it; the score is checked against the level's target
+    // after every right answer.
+
+    using _GameOver = Engine::Event;
+    // Raised at every game over; shared by all instances (the rating prompt listens).
+    static inline _GameOver OnGameOver;
+
+    // Designer values and references.
+    int timeTotalGame = 10;             // full bar; a right answer adds this, a wrong one takes a fifth of it
+    Engine::Ref<Engine::Slider> slider; // the time bar; its minimum is 0
+    Engine::Color NORMAL_COLOR = Engine::Color::White();
+    Engine::Color GOOD_COLOR = Engine::Color::White();
+    Engine::Color FAIL_COLOR = Engine::Color::White();
+    Engine::Ref<Engine::Image> BACKGROUND_BACK;   // flashes at every answer
+    Engine::Ref<Engine::Text> point;              // "0" when a game starts; the burst starts here
+    Engine::Ref<Engine::GameObject> QUESTIONS_GO; // plays "AnimQuestionChange" at a right answer
+    Engine::Ref<Engine::GameObject> BUTTONS_GO;   // plays "AnimButtonGame" at a right answer
+    Engine::ClipRef goodAnswerSound;
+    Engine::ClipRef falsedAnswerSound;
+    Engine::ClipRef music;          // the mode's own music, looped while a game runs
+    Engine::Template burstTemplate; // particles thrown at a right answer
+    // Shown for a moment after an answer, so right and wrong are told by more than the colour.
+    Engine::Ref<Engine::GameObject> goodAnswerMark;
+    Engine::Ref<Engine::GameObject> wrongAnswerMark;
+    int numberOfPlayToShowInterstitial = 5; // period of the ShowAds counter
+
+    static constexpr const char* kGameOverCountKey = "GAMEOVER_COUNT";
+    static constexpr double kGoodAnswerSeconds = 0.21; // game time from a right answer to the next question
+    static constexpr double kFlashSeconds = 0.3;
+    static constexpr double kTickSeconds = 0.01; // at 60 frames a second the timer ticks once a frame
+    static constexpr int kBurstParticles = 50;
+    static constexpr double kMarkSeconds = 0.5;
+    static constexpr int kFrameRate = 60;
+
+    // Showing the game panel starts a game; hiding it stops the music and the game's sequences.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Judges the answer whose label is passed in (AnswerInGameButton calls it).
+    void OnClicked(const std::string& text);
+    void StartGame();
+    Engine::Coroutine TimerStart();
+    void GameOver();
+    Engine::Coroutine GoodAnswerAnim();
+    void AnimColorBACKGROUND_BACK(bool isGoodAnswer);
+    Engine::Coroutine AnimColorBACKGROUND_BACK_Corout(bool isGoodAnswer);
+    void PlaySoundGood();
+    void PlaySoundFalse();
+    void PlayMusic();
+    void StopMusic();
+    // Counts plays under "GAMEOVER_COUNT"; every numberOfPlayToShowInterstitial-th call says so in the log
+    // and asks the advert controller for an interstitial (either network).
+    void ShowAds();
+
+    // An answer label as the check reads it: a one-character operator symbol gives its code, anything
+    // else is a decimal number. False for a label that is neither.
+    static bool ReadAnswer(const std::string& text, int& answer);
+    // From StartGame until GameOver.
+    bool IsRunning() const { return running_; }
+    // Game overs in this controller's life (the menu shows its game-over variant once there was one).
+    int GamesOver() const { return gamesOver_; }
+
 private:
     // Hides or shows the "Selected" marker beside a question label; adds to `problems` what is missing.
     static void SetMarker(const Engine::Ref<Engine::Text>& label, const char* field, bool hidden,
@@ -64,6 +138,32 @@ private:
     static void SetLabel(const Engine::Ref<Engine::Text>& label, const char* field, std::string text,
                          std::string& problems);
     Engine::Text* AnswerLabel(size_t slot, std::string& problems) const;
+
+    // ---- answer side
+    enum Warned : unsigned {
+        kWarnSlider = 1,
+        kWarnBackground = 2,
+        kWarnTime = 4,
+        kWarnBurst = 8,
+        kWarnQuestions = 16,
+        kWarnButtons = 32,
+        kWarnMusic = 64,
+    };
+    int FullTime();
+    void WarnOnce(unsigned bit, const std::string& text);
+    void PlayState(const Engine::Ref<Engine::GameObject>& group, unsigned bit, const char* field,
+                   const char* state);
+    void ThrowBurst();
+    void ShowMark(const Engine::Ref<Engine::GameObject>& mark, const Engine::Ref<Engine::GameObject>& other);
+    Engine::Coroutine HideMarkLater(Engine::Ref<Engine::GameObject> mark);
+    void PlayEffect(const Engine::ClipRef& clip) const;
+
+    bool running_ = false;         // a game is on: answers count
+    bool nextQuestionDue_ = false; // a right answer was taken; the next question is on its way
+    int gamesOver_ = 0;
+    unsigned warned_ = 0;
+    Engine::Ref<SoundManager> musicPlayer_; // whom PlayMusic asked, so StopMusic never creates one
+    Engine::SequenceHandle markHider_;
 };
 
 } // namespace Obrisk::MathGame

@@ -20,7 +20,8 @@ void MathQuizManager::Start() {
     if (MainGame::GameManager* state = MainGame::GameManager::Instance.Get()) {
         selectedLevel = state->SelectedLevel - 1;
     } else {
-        Engine::Debug::LogError("MathQuizManager: no game state is registered; the targets of level 1 are used");
+        Engine::Debug::LogError(
+            "MathQuizManager: no game state is registered; the targets of level 1 are used");
         selectedLevel = 0;
     }
 }
@@ -51,7 +52,8 @@ void MathQuizManager::CheckComplete(int score) {
     Engine::Debug::Log("Level Completed");
     UiManager* ui = UiManager::Instance.Get();
     if (!ui) {
-        Engine::Debug::LogError("MathQuizManager: no UiManager is registered; the completed level is not shown");
+        Engine::Debug::LogError(
+            "MathQuizManager: no UiManager is registered; the completed level is not shown");
         return;
     }
     ui->OnLevelCompleted.Invoke();

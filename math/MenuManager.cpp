@@ -29,7 +29,8 @@ void MenuManager::Update() {
     if (!background) {
         if (!warnedBackground_) {
             warnedBackground_ = true;
-            Engine::Debug::LogWarning("MenuManager: 'BACKGROUND_BACK' is not set; the background keeps its colour");
+            Engine::Debug::LogWarning(
+                "MenuManager: 'BACKGROUND_BACK' is not set; the background keeps its colour");
         }
         return;
     }
@@ -62,13 +63,19 @@ void MenuManager::CloseSettings() {
     GoIn(MENU.Get(), kTransitionSeconds, kTransitionSeconds);
 }
 
-void MenuManager::GoOut(Engine::GameObject* obj, float time, float delay) { Move(obj, 1, 0, time, delay, "GoOut"); }
+void MenuManager::GoOut(Engine::GameObject* obj, float time, float delay) {
+    Move(obj, 1, 0, time, delay, "GoOut");
+}
 
-void MenuManager::GoIn(Engine::GameObject* obj, float time, float delay) { Move(obj, 0, 1, time, delay, "GoIn"); }
+void MenuManager::GoIn(Engine::GameObject* obj, float time, float delay) {
+    Move(obj, 0, 1, time, delay, "GoIn");
+}
 
-void MenuManager::Move(Engine::GameObject* obj, float from, float to, float time, float delay, const char* who) {
+void MenuManager::Move(Engine::GameObject* obj, float from, float to, float time, float delay,
+                       const char* who) {
     if (!obj) {
-        Engine::Debug::LogWarning(std::string("MenuManager.") + who + ": the panel is not set; nothing moves");
+        Engine::Debug::LogWarning(std::string("MenuManager.") + who +
+                                  ": the panel is not set; nothing moves");
         return;
     }
     // A panel sent back before its last change ended (settings closed at once) follows the newer
@@ -85,7 +92,8 @@ void MenuManager::Move(Engine::GameObject* obj, float from, float to, float time
     if (world().IsSequenceRunning(h)) running_.push_back({obj->Id(), h});
 }
 
-Engine::Coroutine MenuManager::Transition(Engine::Ref<Engine::GameObject> obj, float target, float time, float delay) {
+Engine::Coroutine MenuManager::Transition(Engine::Ref<Engine::GameObject> obj, float target, float time,
+                                          float delay) {
     obj->SetActive(true); // both panels are up while they change
     co_await Engine::Wait(delay);
     Engine::GameObject* go = obj.Get();

@@ -17,9 +17,17 @@ void ScoreManager::SaveScore(int lastScore, int level) {
     store.Flush();
 }
 
-int ScoreManager::GetLastScore() { return Engine::Store::Current().GetInt(kLastScore, 0); }
-int ScoreManager::GetLastLevel() { return Engine::Store::Current().GetInt(kLastLevel, 0); }
-int ScoreManager::GetBestScore() { return Engine::Store::Current().GetInt(kBestScore, 0); }
-bool ScoreManager::GetLastScoreIsBest() { return Engine::Store::Current().GetInt(kLastScoreIsNewBest, 0) == 1; }
+int ScoreManager::GetLastScore() {
+    return Engine::Store::Current().GetInt(kLastScore, 0);
+}
+int ScoreManager::GetLastLevel() {
+    return Engine::Store::Current().GetInt(kLastLevel, 0);
+}
+int ScoreManager::GetBestScore() {
+    return Engine::Store::Current().GetInt(kBestScore, 0);
+}
+bool ScoreManager::GetLastScoreIsBest() {
+    return Engine::Store::Current().GetInt(kLastScoreIsNewBest, 0) == 1;
+}
 
 } // namespace Obrisk::MathGame

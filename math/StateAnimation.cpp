@@ -6,14 +6,17 @@
 
 namespace Obrisk::MathGame {
 
-void StateAnimation::Awake() { rest_ = transform().localScale; }
+void StateAnimation::Awake() {
+    rest_ = transform().localScale;
+}
 
 void StateAnimation::Play(const std::string& state) {
     const State* found = nullptr;
     for (const State& s : states)
         if (s.name == state) found = &s;
     if (!found) {
-        Engine::Debug::LogWarning("StateAnimation on '" + gameObject()->name + "': no state named '" + state + "'");
+        Engine::Debug::LogWarning("StateAnimation on '" + gameObject()->name + "': no state named '" + state +
+                                  "'");
         return;
     }
     // From the rest scale every time, so quick answers never make the group creep larger.

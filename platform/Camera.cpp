@@ -46,10 +46,11 @@ CameraFrustum Camera::Frustum() const {
     }
     if (fixed && !warnedFrustum_) {
         warnedFrustum_ = true; // read every frame; one line is enough
-        Debug::LogWarning("Camera '" + Name() + "': field of view " + std::to_string(fieldOfView) + ", clip planes " +
-                          std::to_string(nearClipPlane) + ".." + std::to_string(farClipPlane) +
-                          " are not usable; drawn with " + std::to_string(f.fieldOfView) + ", " +
-                          std::to_string(f.nearClip) + ".." + std::to_string(f.farClip));
+        Debug::LogWarning("Camera '" + Name() + "': field of view " + std::to_string(fieldOfView) +
+                          ", clip planes " + std::to_string(nearClipPlane) + ".." +
+                          std::to_string(farClipPlane) + " are not usable; drawn with " +
+                          std::to_string(f.fieldOfView) + ", " + std::to_string(f.nearClip) + ".." +
+                          std::to_string(f.farClip));
     }
     ScreenSize s = InputSystem::ScreenOf(world());
     f.aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
@@ -58,7 +59,8 @@ CameraFrustum Camera::Frustum() const {
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-        Debug::LogWarning("Camera '" + Name() + "': a ray through a point that is not a number; the centre is used");
+        Debug::LogWarning("Camera '" + Name() +
+                          "': a ray through a point that is not a number; the centre is used");
         v = {0.5f, 0.5f, 0};
     }
     CameraFrustum f = Frustum();

@@ -30,9 +30,9 @@ struct CameraFrustum {
 class Camera : public Component {
 public:
     Color backgroundColor = Color::Rgb255(135, 190, 230); // a soft daytime sky
-    float fieldOfView = 60;     // degrees, vertical; kept within 1..179
-    float nearClipPlane = 0.3f; // metres
-    float farClipPlane = 1000;  // metres
+    float fieldOfView = 60;                               // degrees, vertical; kept within 1..179
+    float nearClipPlane = 0.3f;                           // metres
+    float farClipPlane = 1000;                            // metres
 
     // The first enabled camera on an active object tagged "MainCamera", else the first enabled camera
     // at all; null when the scene has none.

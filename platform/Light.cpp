@@ -7,12 +7,20 @@
 
 namespace Engine {
 
-Vector3 Light::Direction() const { return transform().Forward(); }
+Vector3 Light::Direction() const {
+    return transform().Forward();
+}
 
-float Light::SafeIntensity() const { return std::isfinite(intensity) && intensity > 0 ? intensity : 0.0f; }
+float Light::SafeIntensity() const {
+    return std::isfinite(intensity) && intensity > 0 ? intensity : 0.0f;
+}
 
-float Light::SafeRange() const { return std::isfinite(range) && range > 0 ? range : 0.0f; }
+float Light::SafeRange() const {
+    return std::isfinite(range) && range > 0 ? range : 0.0f;
+}
 
-std::vector<Light*> Light::ActiveLights(const World& world) { return world.FindObjectsOfType<Light>(); }
+std::vector<Light*> Light::ActiveLights(const World& world) {
+    return world.FindObjectsOfType<Light>();
+}
 
 } // namespace Engine

@@ -13,7 +13,8 @@ struct Material {
     Color color = Color::White();
     Color emissionColor = Color::Black(); // added after lighting; black glows not at all
 
-    static std::shared_ptr<Material> Make(Color color, Color emission = Color::Black(), std::string name = {}) {
+    static std::shared_ptr<Material> Make(Color color, Color emission = Color::Black(),
+                                          std::string name = {}) {
         auto m = std::make_shared<Material>();
         m->name = std::move(name);
         m->color = color;

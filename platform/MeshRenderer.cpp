@@ -7,12 +7,18 @@ namespace Engine {
 
 const char* PrimitiveName(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Cube: return "Cube";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Cube:
+        return "Cube";
+    case PrimitiveType::Sphere:
+        return "Sphere";
+    case PrimitiveType::Capsule:
+        return "Capsule";
+    case PrimitiveType::Cylinder:
+        return "Cylinder";
+    case PrimitiveType::Plane:
+        return "Plane";
+    case PrimitiveType::Quad:
+        return "Quad";
     }
     return "Unknown";
 }
@@ -37,8 +43,8 @@ Material& MeshRenderer::material() {
     return *ownCopy_;
 }
 
-MeshRenderer* MeshRenderer::CreatePrimitive(World& world, PrimitiveType type, std::string name, Transform* parent,
-                                            std::shared_ptr<Material> material) {
+MeshRenderer* MeshRenderer::CreatePrimitive(World& world, PrimitiveType type, std::string name,
+                                            Transform* parent, std::shared_ptr<Material> material) {
     GameObject* go = world.CreateGameObject(std::move(name), parent);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->primitive = type;

@@ -35,7 +35,8 @@ public:
 
     // A new object named `name` showing `type`, optionally under `parent`.
     static MeshRenderer* CreatePrimitive(World& world, PrimitiveType type, std::string name,
-                                         Transform* parent = nullptr, std::shared_ptr<Material> material = nullptr);
+                                         Transform* parent = nullptr,
+                                         std::shared_ptr<Material> material = nullptr);
 
 private:
     std::shared_ptr<Material> ownCopy_; // the copy material() made, while it is still the first one

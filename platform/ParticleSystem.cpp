@@ -42,11 +42,15 @@ uint32_t NextSeed() {
     return counter | 1u;
 }
 
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 } // namespace
 
-void ParticleSystem::Awake() { random_ = NextSeed(); }
+void ParticleSystem::Awake() {
+    random_ = NextSeed();
+}
 
 void ParticleSystem::OnEnable() {
     world().GetOrAddSystem<ParticleStep>().Add(this);
@@ -95,8 +99,9 @@ void ParticleSystem::Emit(int count) {
     if (count > room) {
         if (!warnedFull_) {
             warnedFull_ = true;
-            Debug::LogWarning("ParticleSystem '" + Name() + "' holds at most " + std::to_string(maxParticles) +
-                              " particles; the rest of a burst of " + std::to_string(count) + " was dropped");
+            Debug::LogWarning("ParticleSystem '" + Name() + "' holds at most " +
+                              std::to_string(maxParticles) + " particles; the rest of a burst of " +
+                              std::to_string(count) + " was dropped");
         }
         count = room;
     }
@@ -104,7 +109,8 @@ void ParticleSystem::Emit(int count) {
     Vector3 up = transform().Up().Normalized();
     if (up.SqrMagnitude() < 0.5f) up = Vector3::Up();
     particles_.reserve(particles_.size() + static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) Spawn(origin, up);
+    for (int i = 0; i < count; ++i)
+        Spawn(origin, up);
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -22,17 +22,17 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-    float startLifetime = 1;           // seconds of game time
-    float startSpeed = 3;              // metres per second
-    float startSize = 0.25f;           // metres across
-    float endSize = -1;                // metres across at the end of life; negative keeps startSize
+    float startLifetime = 1; // seconds of game time
+    float startSpeed = 3;    // metres per second
+    float startSize = 0.25f; // metres across
+    float endSize = -1;      // metres across at the end of life; negative keeps startSize
     Color startColor = Color::White();
-    Color endColor{1, 1, 1, 0};        // blended towards over a particle's life (fades out by default)
-    float gravityModifier = 0;         // times 9.81 m/s² downwards
-    float spreadAngle = 180;           // degrees away from the object's up axis; 180 throws everywhere
-    float emissionRate = 0;            // particles per second while playing
-    bool playOnAwake = false;          // start emitting at emissionRate as soon as it is enabled
-    int maxParticles = 1000;           // alive at once; more are not emitted
+    Color endColor{1, 1, 1, 0}; // blended towards over a particle's life (fades out by default)
+    float gravityModifier = 0;  // times 9.81 m/s² downwards
+    float spreadAngle = 180;    // degrees away from the object's up axis; 180 throws everywhere
+    float emissionRate = 0;     // particles per second while playing
+    bool playOnAwake = false;   // start emitting at emissionRate as soon as it is enabled
+    int maxParticles = 1000;    // alive at once; more are not emitted
 
     void Awake() override;
     void OnEnable() override;

@@ -327,30 +327,35 @@ TEST_F(LevelFlowTest, TeaserRestartReloadsTheTeaserAtNormalTime) {
 TEST_F(LevelFlowTest, OkButtonClosesTheOpeningOfTheMathAndShapeModes) {
     struct Case {
         int mode;
-        const char* game;
+        const char* root;
     };
     for (const Case& c : {Case{1, "MathQuiz"}, Case{2, "ShapeRunner"}}) {
-        SCOPED_TRACE(c.game);
-        EnterLevel(c.mode, 1);
+        SCOPED_TRACE(c.root);
+        UiManager& ui = EnterLevel(c.mode, 1);
+        Engine::Ref<Engine::GameObject> game = c.mode == 1 ? ui.MathGame : ui.shapeGame;
+        ASSERT_TRUE(game);
         EXPECT_TRUE(Shown("ObjectiveDialogue")) << "the cut scene's stand-in opens it";
-        EXPECT_FALSE(Reachable("FinishLevel")) << "the dialogue comes first";
+        EXPECT_FALSE(Reachable("OnPauseButtonPressed")) << "the dialogue comes first";
+        EXPECT_FALSE(game->ActiveSelf());
         Press("OkButton");
         EXPECT_FALSE(Shown("ObjectiveDialogue"));
         EXPECT_FALSE(Shown("firstCutScene"));
         EXPECT_FALSE(Shown("schoolEnv"));
-        EXPECT_TRUE(Shown(c.game));
-        EXPECT_TRUE(Reachable("FinishLevel"));
+        EXPECT_TRUE(Shown(c.root));
+        EXPECT_TRUE(game->ActiveSelf());
+        EXPECT_TRUE(Reachable("OnPauseButtonPressed"));
     }
 }
 
 TEST_F(LevelFlowTest, OkButtonInStoryModeChangesNothing) {
     UiManager& ui = EnterLevel(3, 1);
     ui.ObjectiveDialogue->SetActive(true); // as if something had opened it: the story mode closes its own
-    std::map<std::string, bool> before;
-    for (Engine::GameObject* go : world.AllObjects(true)) before[go->name] = go->ActiveSelf();
+    // Keyed by object, not name: the modes' content shares names like "ScoreText".
+    std::map<Engine::GameObject*, bool> before;
+    for (Engine::GameObject* go : world.AllObjects(true)) before[go] = go->ActiveSelf();
     ui.OkButton();
     world.Frame(kDt);
-    for (Engine::GameObject* go : world.AllObjects(true)) EXPECT_EQ(go->ActiveSelf(), before[go->name]) << go->name;
+    for (Engine::GameObject* go : world.AllObjects(true)) EXPECT_EQ(go->ActiveSelf(), before[go]) << go->name;
 }
 
 TEST_F(LevelFlowTest, NightVisionTintsTheLevelWithoutTakingPresses) {

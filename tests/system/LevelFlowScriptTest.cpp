@@ -56,11 +56,11 @@ state
 
 TEST(LevelFlowScript, CompletingALevelStoresItsUnlockAndTheMenuOffersIt) {
     GameRunner game;
-    GameRun run = game.Script(EnterLevel("MathQuizMode", 1) + kCloseDialogue + R"(played
+    GameRun run = game.Script(EnterLevel("StoryMode", 1) + R"(played
 press FinishLevel
 expect LevelCompleteScreen active true
 expect-state timeScale 0
-expect-pref UnlockLevel_1 2
+expect-pref UnlockLevel_3 2
 played
 wait 3
 expect-log "Buttons Appeared "
@@ -74,14 +74,13 @@ expect-state selectedLevel 1
 expect-state timeScale 1
 frames 8
 expect-state scene Gameplay
-press OkButton
 press FinishLevel
-expect-pref UnlockLevel_1 2
+expect-pref UnlockLevel_3 2
 press MainMenuBtn
 expect-state scene MainMenu
 expect-state timeScale 1
 press PlayButtonClick
-press MathQuizMode
+press StoryMode
 expect Level2 interactable true
 expect Lock2 active false
 expect Level3 interactable false
@@ -92,7 +91,7 @@ expect Level3 interactable false
 
 TEST(LevelFlowScript, RestartFromTheFailedScreenThenOnToTheNextLevel) {
     GameRunner game;
-    GameRun run = game.Script("set-pref UnlockLevel_2 4\n" + EnterLevel("ShapeMode", 4) + kCloseDialogue + R"(press FailLevel
+    GameRun run = game.Script("set-pref UnlockLevel_3 4\n" + EnterLevel("StoryMode", 4) + R"(press FailLevel
 expect LevelFailedScreen active true
 expect-state timeScale 0
 expect MainMenu scale 0,0,0
@@ -105,17 +104,16 @@ expect-state selectedLevel 4
 expect-state timeScale 1
 frames 8
 expect-state scene Gameplay
-expect ModeTitle text "Shape runner: level 4"
-press OkButton
+expect ModeTitle text "Story house: level 4"
 press FinishLevel
-expect-pref UnlockLevel_2 5
+expect-pref UnlockLevel_3 5
 press NextLevelBtn
 expect-state scene Gameplay
 expect-state selectedLevel 5
 expect-state timeScale 1
 frames 1
-expect ShapeRunner active true
-expect ModeTitle text "Shape runner: level 5"
+expect StoryHouse active true
+expect ModeTitle text "Story house: level 5"
 )");
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
@@ -129,16 +127,16 @@ TEST(LevelFlowScript, TheFailedScreensButtonsCannotBePressedBeforeTheyPopIn) {
 
 TEST(LevelFlowScript, TheLastLevelEndsWithoutANextLevel) {
     GameRunner game;
-    GameRun run = game.Script("set-pref UnlockLevel_1 10\n" + EnterLevel("MathQuizMode", 10) + kCloseDialogue +
+    GameRun run = game.Script("set-pref UnlockLevel_3 10\n" + EnterLevel("StoryMode", 10) +
                               R"(press FinishLevel
-expect-pref UnlockLevel_1 11
+expect-pref UnlockLevel_3 11
 expect NextLevelBtn active false
 expect AllLevelsDone active true
 wait 3
 press MainMenuBtn
 expect-state scene MainMenu
 press PlayButtonClick
-press MathQuizMode
+press StoryMode
 expect Level10 interactable true
 )");
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -157,6 +155,33 @@ frames 2
 expect PlayButton active true
 )");
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(LevelFlowScript, AdvertsComeAtTheLevelsMomentsFromTheNetworksTheyName) {
+    GameRunner game;
+    GameRun run = game.Script(EnterLevel("StoryMode", 1) + R"(ad-ready A true
+ad-ready B true
+frames 2
+ads
+press OnPauseButtonPressed
+ads
+ad-close
+press OnResumeButtonClick
+press FinishLevel
+ads
+ad-close
+wait 3
+press MainMenuBtn
+ads
+ad-close
+expect-state scene MainMenu
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Pause and completion ask network B only; leaving takes network A's loaded interstitial.
+    EXPECT_NE(run.out.find("{\"ads\":[]}\n{\"ads\":[{\"network\":\"B\"}]}\n{\"ads\":[{\"network\":\"B\"}]}\n"
+                           "{\"ads\":[{\"network\":\"A\"}]}"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace

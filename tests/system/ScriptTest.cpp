@@ -85,7 +85,8 @@ frames 1
 expect MathQuiz active true
 expect ShapeRunner active false
 expect StoryHouse active false
-expect ModeTitle text "Math quiz: level 4"
+expect ObjectiveDialogue active true
+expect MathGame active false
 )");
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }

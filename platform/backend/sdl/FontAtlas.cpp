@@ -22,7 +22,9 @@ struct FontAtlas::Face {
     float Scale(int px) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px)); }
 };
 
-FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(kSize) * kSize, 0) { Wipe(); }
+FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(kSize) * kSize, 0) {
+    Wipe();
+}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -37,7 +39,8 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
         in.seekg(0, std::ios::end);
         std::streamoff size = in.tellg();
         in.seekg(0, std::ios::beg);
-        if (size > 0 && size < (64 << 20)) { // no face the game uses is near 64 MB; a device file would be endless
+        if (size > 0 &&
+            size < (64 << 20)) { // no face the game uses is near 64 MB; a device file would be endless
             face->data.resize(static_cast<size_t>(size));
             in.read(reinterpret_cast<char*>(face->data.data()), size);
             if (!in) face->data.clear();
@@ -68,7 +71,8 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
 void FontAtlas::Wipe() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     for (int y = 0; y < kWhite; ++y)
-        for (int x = 0; x < kWhite; ++x) pixels_[static_cast<size_t>(y) * kSize + x] = 255;
+        for (int x = 0; x < kWhite; ++x)
+            pixels_[static_cast<size_t>(y) * kSize + x] = 255;
     glyphs_.clear();
     shelfX_ = kWhite + kPadding;
     shelfY_ = 0;
@@ -128,8 +132,8 @@ const FontAtlas::Glyph& FontAtlas::Find(bool bold, int pixelSize, uint32_t codep
     int x = 0, y = 0;
     if (w > 0 && h > 0) {
         if (Place(w, h, x, y)) {
-            stbtt_MakeGlyphBitmap(&face->info, &pixels_[static_cast<size_t>(y) * kSize + x], w, h, kSize, scale,
-                                  scale, index);
+            stbtt_MakeGlyphBitmap(&face->info, &pixels_[static_cast<size_t>(y) * kSize + x], w, h, kSize,
+                                  scale, scale, index);
             g.placed = true;
             g.u0 = static_cast<float>(x) / kSize;
             g.v0 = static_cast<float>(y) / kSize;

@@ -19,7 +19,7 @@ namespace Engine::Sdl {
 
 class FontAtlas {
 public:
-    static constexpr int kSize = 1024;       // texels a side
+    static constexpr int kSize = 1024;        // texels a side
     static constexpr int kMaxPixelSize = 256; // larger text is drawn magnified from this size
 
     struct Glyph {

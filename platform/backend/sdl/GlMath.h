@@ -19,7 +19,8 @@ struct Mat4 {
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col) {
                 float s = 0;
-                for (int k = 0; k < 4; ++k) s += At(row, k) * b.At(k, col);
+                for (int k = 0; k < 4; ++k)
+                    s += At(row, k) * b.At(k, col);
                 r.At(row, col) = s;
             }
         return r;
@@ -69,7 +70,8 @@ inline void NormalMatrix(const Quaternion& q, const Vector3& s, float out[9]) {
     auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
     Vector3 x = q * Vector3{inv(s.x), 0, 0}, y = q * Vector3{0, inv(s.y), 0}, z = q * Vector3{0, 0, inv(s.z)};
     float cols[9] = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
-    for (int i = 0; i < 9; ++i) out[i] = cols[i];
+    for (int i = 0; i < 9; ++i)
+        out[i] = cols[i];
 }
 
 } // namespace Engine::Sdl

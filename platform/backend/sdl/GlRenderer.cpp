@@ -26,8 +26,8 @@ namespace Engine::Sdl {
 namespace {
 
 constexpr Color kNoCamera = Color::Rgb255(60, 62, 70); // behind the UI when a scene has no camera
-constexpr float kAmbient = 0.3f;                      // light every surface gets, so shadows are not black
-constexpr float kDiffuse = 0.75f;                     // a lamp of intensity 1 straight on gives the full colour
+constexpr float kAmbient = 0.3f;                       // light every surface gets, so shadows are not black
+constexpr float kDiffuse = 0.75f; // a lamp of intensity 1 straight on gives the full colour
 constexpr int kMaxPointLights = 8;
 constexpr int kPrimitiveCount = 6;
 
@@ -214,8 +214,8 @@ struct GlRenderer::Gl {
 
     GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
     struct {
-        GLint model, viewProj, normalMatrix, color, emission, ambient, sunDirection, sunColor, pointCount, points,
-            pointColors;
+        GLint model, viewProj, normalMatrix, color, emission, ambient, sunDirection, sunColor, pointCount,
+            points, pointColors;
     } mesh{};
     GLint particleViewProj = -1;
     GLint uiScreen = -1, uiTexture = -1;
@@ -242,7 +242,8 @@ struct GlRenderer::Gl {
         glDeleteBuffers(1, &uiVbo);
         glDeleteTextures(1, &atlas);
         glDeleteTextures(1, &whiteTexture);
-        for (auto& [key, entry] : sprites) glDeleteTextures(1, &entry.texture);
+        for (auto& [key, entry] : sprites)
+            glDeleteTextures(1, &entry.texture);
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &fboColor);
         glDeleteRenderbuffers(1, &fboDepth);
@@ -301,9 +302,9 @@ bool GlRenderer::Init(std::string& error) {
     g.uiProgram = g.particleProgram ? Link(kUiVertex, kUiFragment, error) : 0;
     if (!g.uiProgram) return false;
     auto loc = [&](const char* name) { return glGetUniformLocation(g.meshProgram, name); };
-    g.mesh = {loc("uModel"),     loc("uViewProj"), loc("uNormalMatrix"), loc("uColor"),
-              loc("uEmission"),  loc("uAmbient"),  loc("uSunDirection"), loc("uSunColor"),
-              loc("uPointCount"), loc("uPoints"),  loc("uPointColors")};
+    g.mesh = {loc("uModel"),      loc("uViewProj"), loc("uNormalMatrix"), loc("uColor"),
+              loc("uEmission"),   loc("uAmbient"),  loc("uSunDirection"), loc("uSunColor"),
+              loc("uPointCount"), loc("uPoints"),   loc("uPointColors")};
     g.particleViewProj = glGetUniformLocation(g.particleProgram, "uViewProj");
     g.uiScreen = glGetUniformLocation(g.uiProgram, "uScreen");
     g.uiTexture = glGetUniformLocation(g.uiProgram, "uTexture");
@@ -348,7 +349,8 @@ bool GlRenderer::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
     auto attr = [](GLuint index, GLint size, GLenum type, GLboolean norm, size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, type, norm, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, size, type, norm, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offset));
     };
     attr(0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, x));
     attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, u));
@@ -361,14 +363,18 @@ bool GlRenderer::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &g.atlas);
     glBindTexture(GL_TEXTURE_2D, g.atlas);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, p, GL_LINEAR);
-    for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
+    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(GL_TEXTURE_2D, p, GL_LINEAR);
+    for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &g.whiteTexture);
     glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
+    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
 
     std::string fontError;
     std::string regular = Settings::Get("font.regular", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -387,7 +393,8 @@ unsigned GlRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     Gl& g = *gl_;
     Gl::SpriteEntry& e = g.sprites[sprite.get()];
     size_t bytes = sprite->rgba.size();
-    if (e.texture && e.owner.lock() == sprite && e.data == sprite->rgba.data() && e.bytes == bytes) return e.texture;
+    if (e.texture && e.owner.lock() == sprite && e.data == sprite->rgba.data() && e.bytes == bytes)
+        return e.texture;
     if (!e.texture) glGenTextures(1, &e.texture);
     e.owner = sprite;
     e.data = sprite->rgba.data();
@@ -396,8 +403,10 @@ unsigned GlRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     // Rows are bottom-up in the sprite, which is how GL numbers them too.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  sprite->rgba.data());
-    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, p, GL_LINEAR);
-    for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
+    for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(GL_TEXTURE_2D, p, GL_LINEAR);
+    for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
     return e.texture;
 }
 
@@ -421,6 +430,11 @@ void GlRenderer::Render(World& world) {
     if (present_) window_->Swap();
 }
 
+void GlRenderer::Finish() {
+    window_->MakeCurrent();
+    glFinish();
+}
+
 void GlRenderer::Draw(World& world, int fbWidth, int fbHeight) {
     stats_ = {};
     glViewport(0, 0, fbWidth, fbHeight);
@@ -429,7 +443,9 @@ void GlRenderer::Draw(World& world, int fbWidth, int fbHeight) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera) Draw3D(world, *camera);
+    // The UI is laid out first: a menu that covers the whole screen spares drawing the 3D view under it.
+    ui_.Build(world, batch_, textEntry_ ? textEntry_->Focused(world) : nullptr, world.time().realtime);
+    if (camera && !batch_.coversScreen) Draw3D(world, *camera);
     DrawUi(world);
 }
 
@@ -500,7 +516,8 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
         Item item{m, Color::White(), {}, 0};
         if (std::shared_ptr<Material> first = m->sharedMaterial()) item.color = first->color;
         for (const auto& mat : m->sharedMaterials)
-            if (mat) item.emission += Vector3{mat->emissionColor.r, mat->emissionColor.g, mat->emissionColor.b};
+            if (mat)
+                item.emission += Vector3{mat->emissionColor.r, mat->emissionColor.g, mat->emissionColor.b};
         if (item.color.a >= 1) {
             opaque.push_back(item);
         } else if (item.color.a > 0) {
@@ -509,7 +526,8 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
         }
     }
     // See-through ones last, farthest first, so what is behind them is already there.
-    std::sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(clear.begin(), clear.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
     auto draw = [&](const Item& item) {
         const Transform& t = item.renderer->transform();
         Quaternion q = t.Rotation();
@@ -529,11 +547,13 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
         ++stats_.meshes;
     };
     glDisable(GL_BLEND);
-    for (const Item& item : opaque) draw(item);
+    for (const Item& item : opaque)
+        draw(item);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : clear) draw(item);
+    for (const Item& item : clear)
+        draw(item);
 
     // Particles: one buffer of camera-facing squares for every spray.
     g.particles.clear();
@@ -570,7 +590,6 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
 
 void GlRenderer::DrawUi(World& world) {
     Gl& g = *gl_;
-    ui_.Build(world, batch_, textEntry_ ? textEntry_->Focused(world) : nullptr, world.time().realtime);
     stats_.uiVertices = batch_.vertices.size();
     if (batch_.vertices.empty()) return;
 
@@ -585,8 +604,9 @@ void GlRenderer::DrawUi(World& world) {
     } else if (!dirty.Empty()) {
         // Only the rows and columns that got new glyphs.
         glPixelStorei(GL_UNPACK_ROW_LENGTH, FontAtlas::kSize);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, GL_RED,
-                        GL_UNSIGNED_BYTE, font_.Pixels() + static_cast<size_t>(dirty.y0) * FontAtlas::kSize + dirty.x0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0,
+                        GL_RED, GL_UNSIGNED_BYTE,
+                        font_.Pixels() + static_cast<size_t>(dirty.y0) * FontAtlas::kSize + dirty.x0);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
@@ -649,7 +669,8 @@ bool GlRenderer::Capture(World& world, Pixels& out, std::string& error) {
     glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Sdl::Screenshot::FlipRows(out.rgba, s.width, s.height);
-    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255; // a screen has no see-through pixels
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255; // a screen has no see-through pixels
     return true;
 }
 

@@ -42,6 +42,8 @@ public:
     // A fresh frame of the world at its screen size, read back (top row first, opaque).
     bool Capture(World& world, Pixels& out, std::string& error);
 
+    // Waits until every drawing command given so far is done (benchmarks time whole frames with it).
+    void Finish();
     void SetPresent(bool present) { present_ = present; }
     // Where the caret goes: the field that has the keyboard.
     void SetTextEntry(const TextEntry* entry) { textEntry_ = entry; }

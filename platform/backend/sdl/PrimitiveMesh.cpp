@@ -15,12 +15,11 @@ constexpr int kRings = 16;    // pole to pole
 struct Builder {
     PrimitiveMesh mesh;
     uint16_t Vertex(Vector3 p, Vector3 n) {
-        for (float v : {p.x, p.y, p.z, n.x, n.y, n.z}) mesh.vertices.push_back(v);
+        for (float v : {p.x, p.y, p.z, n.x, n.y, n.z})
+            mesh.vertices.push_back(v);
         return static_cast<uint16_t>(mesh.VertexCount() - 1);
     }
-    void Triangle(uint16_t a, uint16_t b, uint16_t c) {
-        mesh.indices.insert(mesh.indices.end(), {a, b, c});
-    }
+    void Triangle(uint16_t a, uint16_t b, uint16_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
     void Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
         Triangle(a, b, c);
         Triangle(a, c, d);
@@ -101,12 +100,24 @@ void Cylinder(Builder& b) {
 PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
     Builder b;
     switch (type) {
-    case PrimitiveType::Cube: Cube(b); break;
-    case PrimitiveType::Sphere: RoundBody(b, 0); break;
-    case PrimitiveType::Capsule: RoundBody(b, 0.5f); break;
-    case PrimitiveType::Cylinder: Cylinder(b); break;
-    case PrimitiveType::Plane: Face(b, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0}); break;
-    case PrimitiveType::Quad: Face(b, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
+    case PrimitiveType::Cube:
+        Cube(b);
+        break;
+    case PrimitiveType::Sphere:
+        RoundBody(b, 0);
+        break;
+    case PrimitiveType::Capsule:
+        RoundBody(b, 0.5f);
+        break;
+    case PrimitiveType::Cylinder:
+        Cylinder(b);
+        break;
+    case PrimitiveType::Plane:
+        Face(b, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
+        break;
+    case PrimitiveType::Quad:
+        Face(b, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+        break;
     }
     return std::move(b.mesh);
 }

@@ -2,9 +2,39 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
 namespace Engine::Sdl {
 
+namespace {
+
+// Without a sound card or a sound server, ALSA writes a page of its own complaints to stderr before
+// SDL gives up; the game says it in one line instead. A driver named in SDL_AUDIODRIVER is always tried.
+bool SoundOutputMayExist() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || access("/dev/snd", F_OK) == 0)
+        return true;
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    if (!run) return false;
+    std::string dir = run;
+    return access((dir + "/pulse/native").c_str(), F_OK) == 0 ||
+           access((dir + "/pipewire-0").c_str(), F_OK) == 0;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+    if (!SoundOutputMayExist()) {
+        error = "no sound card or sound server was found";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio could not start: ") + SDL_GetError();
         return nullptr;
@@ -42,7 +72,8 @@ void SdlAudioDevice::SetPaused(bool paused) {
 }
 
 void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
-    static_cast<SdlAudioDevice*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    static_cast<SdlAudioDevice*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                            bytes / static_cast<int>(sizeof(float)));
 }
 
 } // namespace Engine::Sdl

@@ -18,41 +18,74 @@ KeyCode SdlInput::KeyFromScancode(int sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_0:
+        return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE:
+        return KeyCode::Space;
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape; // a phone's back button
+    case SDL_SCANCODE_AC_BACK:
+        return KeyCode::Escape; // a phone's back button
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-    case SDL_SCANCODE_HOME: return KeyCode::Home;
-    case SDL_SCANCODE_END: return KeyCode::End;
-    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-    case SDL_SCANCODE_UP: return KeyCode::Up;
-    case SDL_SCANCODE_DOWN: return KeyCode::Down;
-    case SDL_SCANCODE_LEFT: return KeyCode::Left;
-    case SDL_SCANCODE_RIGHT: return KeyCode::Right;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
-    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
-    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
-    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
-    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_KP_ENTER:
+        return KeyCode::Return;
+    case SDL_SCANCODE_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+        return KeyCode::Tab;
+    case SDL_SCANCODE_DELETE:
+        return KeyCode::Delete;
+    case SDL_SCANCODE_INSERT:
+        return KeyCode::Insert;
+    case SDL_SCANCODE_HOME:
+        return KeyCode::Home;
+    case SDL_SCANCODE_END:
+        return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP:
+        return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDL_SCANCODE_UP:
+        return KeyCode::Up;
+    case SDL_SCANCODE_DOWN:
+        return KeyCode::Down;
+    case SDL_SCANCODE_LEFT:
+        return KeyCode::Left;
+    case SDL_SCANCODE_RIGHT:
+        return KeyCode::Right;
+    case SDL_SCANCODE_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+        return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+        return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+        return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+        return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+        return KeyCode::RightAlt;
+    case SDL_SCANCODE_MINUS:
+        return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS:
+        return KeyCode::Equals;
+    case SDL_SCANCODE_COMMA:
+        return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD:
+        return KeyCode::Period;
+    case SDL_SCANCODE_SLASH:
+        return KeyCode::Slash;
+    case SDL_SCANCODE_SEMICOLON:
+        return KeyCode::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE:
+        return KeyCode::Quote;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return KeyCode::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return KeyCode::RightBracket;
+    case SDL_SCANCODE_BACKSLASH:
+        return KeyCode::Backslash;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -82,7 +115,8 @@ void SdlInput::ReleaseAll(World& world) {
             keyDown_[k] = false;
         }
     bool any = false;
-    for (bool b : mouseDown_) any = any || b;
+    for (bool b : mouseDown_)
+        any = any || b;
     if (any) input.QueuePointerMove({-1, -1});
     for (int b = 0; b < kMouseButtonCount; ++b)
         if (mouseDown_[b]) {
@@ -92,7 +126,57 @@ void SdlInput::ReleaseAll(World& world) {
     finger_ = -1;
 }
 
-void SdlInput::Wait(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+void SdlInput::Simulate(const SdlWindow& window, WindowChange change) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window.Handle());
+    switch (change) {
+    case WindowChange::FocusLost:
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case WindowChange::FocusGained:
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
+    case WindowChange::Minimized:
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        break;
+    case WindowChange::Restored:
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
+    }
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::SimulateKey(int scancode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::SimulateMouseButton(const SdlWindow& window, int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window.Handle());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::ShowKeyboard(bool show) {
+    // Desktops take text all along; a phone raises its on-screen keyboard only while a field has it.
+    if (show)
+        SDL_StartTextInput();
+    else if (SDL_HasScreenKeyboardSupport())
+        SDL_StopTextInput();
+}
+
+void SdlInput::Wait(int timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
 
 SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
     Pump pump;
@@ -101,11 +185,17 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: pump.quit = true; break;
+        case SDL_QUIT:
+            pump.quit = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            background_ = true;
+            break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -113,16 +203,29 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
                 ReportSize(world);
                 pump.resized = true;
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                minimized_ = true;
+                break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-            case SDL_WINDOWEVENT_EXPOSED: pump.redraw = true; break;
-            case SDL_WINDOWEVENT_CLOSE: pump.quit = true; break;
-            default: break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized_ = false;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                pump.redraw = true;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                pump.quit = true;
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:
@@ -131,7 +234,10 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             KeyCode key = KeyFromScancode(e.key.keysym.scancode);
             bool down = e.type == SDL_KEYDOWN;
             if (down && key == KeyCode::Backspace) text_.Backspace(world);
-            if (down && key == KeyCode::Return) text_.Submit(world);
+            if (down && key == KeyCode::Return) {
+                text_.Submit(world);
+                ShowKeyboard(false);
+            }
             if (key == KeyCode::None || keyDown_[static_cast<int>(key)] == down) break;
             keyDown_[static_cast<int>(key)] = down;
             down ? input.QueueKeyDown(key) : input.QueueKeyUp(key);
@@ -144,16 +250,18 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             break;
         case SDL_MOUSEMOTION:
             if (!forward || e.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.QueuePointerMove(ToScreen(world, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input.QueuePointerMove(
+                ToScreen(world, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             // Up is positive, as in the pointer's bottom-left space.
             input.QueueLook({static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (!forward || e.button.which == SDL_TOUCH_MOUSEID) break;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                    : e.button.button == SDL_BUTTON_MIDDLE                       ? 2
-                                                                                 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
             if (b < 0) break;
             Vector2 at = ToScreen(world, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -161,7 +269,7 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             mouseDown_[b] = down;
             input.QueuePointerMove(at);
             if (down) {
-                if (b == 0 && text_.PointerDown(world, at)) SDL_StartTextInput(); // a phone shows its keyboard
+                if (b == 0) ShowKeyboard(text_.PointerDown(world, at));
                 input.QueueMouseDown(b);
             } else {
                 input.QueueMouseUp(b);
@@ -176,10 +284,11 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             if (static_cast<long long>(e.tfinger.fingerId) != finger_) break; // other fingers do not steer
             int dw = 0, dh = 0;
             window_.DrawableSize(dw, dh);
-            Vector2 at = input.FromTopLeft(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
+            Vector2 at =
+                input.FromTopLeft(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
             input.QueuePointerMove(at);
             if (e.type == SDL_FINGERDOWN) {
-                if (text_.PointerDown(world, at)) SDL_StartTextInput();
+                ShowKeyboard(text_.PointerDown(world, at));
                 input.QueueMouseDown(0);
                 mouseDown_[0] = true;
             } else if (e.type == SDL_FINGERUP) {
@@ -189,7 +298,8 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (!wasPaused && Paused()) ReleaseAll(world);

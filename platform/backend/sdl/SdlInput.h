@@ -20,9 +20,9 @@ public:
     SdlInput(SdlWindow& window, TextEntry& text) : window_(window), text_(text) {}
 
     struct Pump {
-        bool quit = false;    // the window was closed
+        bool quit = false; // the window was closed
         bool resized = false;
-        bool redraw = false;  // the window system lost what was shown
+        bool redraw = false; // the window system lost what was shown
     };
     // Takes every waiting event. The window's own events always count; the player's keys, pointer and
     // text reach the world only with `forwardInput` (a script driving the window plays alone).
@@ -38,9 +38,18 @@ public:
     // SDL scancode to the engine's key; None for keys the game has no name for.
     static KeyCode KeyFromScancode(int scancode);
 
+    // Queues what the window system or a player would send, as if it had happened, for the next Poll
+    // (tests of the pause and release rules without a window manager or a keyboard).
+    enum class WindowChange { FocusLost, FocusGained, Minimized, Restored };
+    static void Simulate(const SdlWindow& window, WindowChange change);
+    static void SimulateKey(int scancode, bool down);
+    static void SimulateMouseButton(const SdlWindow& window, int x, int y,
+                                    bool down); // window points, top-left
+
 private:
     Vector2 ToScreen(World& world, float windowX, float windowY) const; // window points to bottom-left pixels
     void ReleaseAll(World& world);
+    static void ShowKeyboard(bool show);
 
     SdlWindow& window_;
     TextEntry& text_;

@@ -5,10 +5,48 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+
+#include <thread>
+#define GAME_PRELOAD_GL 1
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// D-Bus (SDL's link to the screensaver and input methods) keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+namespace {
+
+#if GAME_PRELOAD_GL
+// Loading Mesa's driver takes a few tens of milliseconds; done beside SDL's own start-up it no longer
+// holds up the first picture. The libraries also stay loaded to the end: Mesa otherwise unloads its
+// driver with the last context, and LeakSanitizer then reports what the driver kept as nameless leaks.
+std::thread PreloadGlDrivers() {
+    return std::thread([] {
+        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE); // a missing one is fine: SDL finds its own way
+    });
+}
+#endif
+
+} // namespace
 
 namespace Engine::Sdl {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& error) {
+#if GAME_PRELOAD_GL
+    static std::thread preload = PreloadGlDrivers(); // once per process; joined before the first window
+    struct Join {
+        ~Join() {
+            if (preload.joinable()) preload.join();
+        }
+    } joinBeforeReturning;
+#endif
     if (o.offscreen) {
         // Wins over a display the environment may name: a headless run never opens a visible window.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -48,8 +86,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden || o.offscreen) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                  flags);
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
     if (!w->window_) {
         error = std::string("the window could not be made (") + w->driver_ + "): " + SDL_GetError();
         return nullptr;
@@ -85,7 +123,9 @@ void SdlWindow::MakeCurrent() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 bool SdlWindow::SetVsync(bool on) {
     MakeCurrent();
@@ -94,10 +134,16 @@ bool SdlWindow::SetVsync(bool on) {
     return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
-void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
-void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+void SdlWindow::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
 
-void SdlWindow::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void SdlWindow::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
 } // namespace Engine::Sdl

@@ -56,7 +56,8 @@ void TextEntry::Backspace(World& world) {
     if (!f || f->text().empty()) return;
     std::string t = f->text();
     size_t cut = t.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut; // a whole character
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80)
+        --cut; // a whole character
     t.erase(cut);
     f->SetText(std::move(t));
 }

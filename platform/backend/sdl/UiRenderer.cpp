@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
+#include "platform/InputSystem.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -29,7 +30,9 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 // The slider's own look, when content gives it none: the game's track, green fill, white knob.
 constexpr Color kTrack = Color::Rgb255(220, 214, 200);
@@ -55,8 +58,10 @@ const UiElement* UiBatch::Find(const GameObject* go, UiElement::Kind kind) const
 
 Color UiRenderer::ButtonTint(Color c, ButtonState state) {
     switch (state) {
-    case ButtonState::Normal: return c;
-    case ButtonState::Pressed: return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+    case ButtonState::Normal:
+        return c;
+    case ButtonState::Pressed:
+        return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
     case ButtonState::Disabled: {
         float lum = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
         float g = std::min(lum, 0.40f); // white on this grey is still above 5:1
@@ -76,6 +81,8 @@ void UiRenderer::Build(const World& world, UiBatch& out, const InputField* focus
         const GameObject* root = canvas->gameObject();
         Walk(root, root, canvas->Frame());
     }
+    ScreenSize screen = InputSystem::ScreenOf(world);
+    Cull(static_cast<float>(screen.width), static_cast<float>(screen.height));
     out_ = nullptr;
 }
 
@@ -94,7 +101,67 @@ void UiRenderer::Walk(const GameObject* go, const GameObject* root, const UiFram
         else if (const auto* slider = dynamic_cast<const Slider*>(c.get()))
             AddSlider(*slider, frame);
     }
-    for (const Transform* child : go->transform().Children()) Walk(child->gameObject(), root, frame);
+    for (const Transform* child : go->transform().Children())
+        Walk(child->gameObject(), root, frame);
+}
+
+void UiRenderer::Record(UiElement e, size_t firstVertex, bool opaque) {
+    e.firstVertex = static_cast<uint32_t>(firstVertex);
+    e.vertexCount = static_cast<uint32_t>(out_->vertices.size() - firstVertex);
+    e.opaque = opaque && e.vertexCount > 0;
+    out_->elements.push_back(e);
+}
+
+void UiRenderer::Cull(float screenWidth, float screenHeight) {
+    UiBatch& b = *out_;
+    std::vector<Rect> covers; // opaque rects drawn after the element being looked at
+    bool any = false;
+    for (size_t i = b.elements.size(); i-- > 0;) {
+        UiElement& e = b.elements[i];
+        if (e.vertexCount > 0) {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (uint32_t k = e.firstVertex; k < e.firstVertex + e.vertexCount; ++k) {
+                const UiVertex& v = b.vertices[k];
+                x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x),
+                y1 = std::max(y1, v.y);
+            }
+            // Every pixel whose centre lies in the element lies in the cover, which paints it whole.
+            for (const Rect& c : covers)
+                if (x0 >= c.x && y0 >= c.y && x1 <= c.xMax() && y1 <= c.yMax()) {
+                    e.hidden = any = true;
+                    break;
+                }
+        }
+        if (e.opaque && !e.hidden) {
+            covers.push_back(e.rect);
+            if (e.rect.x <= 0 && e.rect.y <= 0 && e.rect.xMax() >= screenWidth &&
+                e.rect.yMax() >= screenHeight)
+                b.coversScreen = true;
+        }
+    }
+    if (!any) return;
+    // Rebuild the vertices and their texture runs without the hidden elements.
+    std::vector<UiVertex> kept;
+    kept.reserve(b.vertices.size());
+    std::vector<UiDraw> draws;
+    size_t drawIndex = 0;
+    for (UiElement& e : b.elements) {
+        if (e.vertexCount == 0) continue;
+        while (drawIndex + 1 < b.draws.size() &&
+               b.draws[drawIndex].first + b.draws[drawIndex].count <= e.firstVertex)
+            ++drawIndex;
+        if (e.hidden) continue;
+        const std::shared_ptr<Sprite>& sprite = b.draws[drawIndex].sprite;
+        if (draws.empty() || draws.back().sprite != sprite)
+            draws.push_back({sprite, static_cast<uint32_t>(kept.size()), 0});
+        uint32_t at = static_cast<uint32_t>(kept.size());
+        kept.insert(kept.end(), b.vertices.begin() + e.firstVertex,
+                    b.vertices.begin() + e.firstVertex + e.vertexCount);
+        draws.back().count += e.vertexCount;
+        e.firstVertex = at;
+    }
+    b.vertices.swap(kept);
+    b.draws.swap(draws);
 }
 
 void UiRenderer::UseTexture(const std::shared_ptr<Sprite>& sprite) {
@@ -110,15 +177,16 @@ void UiRenderer::UseTexture(const std::shared_ptr<Sprite>& sprite) {
     out_->draws.push_back({sprite, at, 0});
 }
 
-void UiRenderer::Push(float x, float y, float u, float v, Color c, const Rect& shape, float radius, float kind) {
+void UiRenderer::Push(float x, float y, float u, float v, Color c, const Rect& shape, float radius,
+                      float kind) {
     Vector2 centre = shape.Center();
-    out_->vertices.push_back({x, y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), x - centre.x, y - centre.y,
-                              shape.width / 2, shape.height / 2, radius, kind});
+    out_->vertices.push_back({x, y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), x - centre.x,
+                              y - centre.y, shape.width / 2, shape.height / 2, radius, kind});
     ++out_->draws.back().count;
 }
 
-void UiRenderer::Quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const Rect& shape, float radius,
-                      float kind) {
+void UiRenderer::Quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const Rect& shape,
+                      float radius, float kind) {
     float x0 = r.x, y0 = r.y, x1 = r.xMax(), y1 = r.yMax();
     Push(x0, y0, u0, v0, c, shape, radius, kind);
     Push(x1, y0, u1, v0, c, shape, radius, kind);
@@ -135,6 +203,7 @@ void UiRenderer::Flat(const Rect& r, Color c, float radius) {
 }
 
 void UiRenderer::AddImage(const Image& image, const UiFrame& frame) {
+    const size_t first = out_->vertices.size();
     Rect rect = frame.ScreenRect();
     if (!(rect.width > 0 && rect.height > 0) || !Finite(rect)) return;
     Color color = image.color;
@@ -144,14 +213,15 @@ void UiRenderer::AddImage(const Image& image, const UiFrame& frame) {
     float fill = image.EffectiveFill();
     UiElement element{image.gameObject(), UiElement::Kind::Image, rect, {}, color};
     if (!(color.a > 0) || fill <= 0) { // not-a-number alpha shows nothing too
-        out_->elements.push_back(element);
+        Record(element, first, false);
         return;
     }
     float scale = std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
     float radius = std::isfinite(image.cornerRadius) ? std::max(0.0f, image.cornerRadius) * scale : 0.0f;
     radius = std::min(radius, std::min(rect.width, rect.height) / 2);
 
-    const std::shared_ptr<Sprite>& sprite = image.sprite && image.sprite->HasPixels() ? image.sprite : nullptr;
+    const std::shared_ptr<Sprite>& sprite =
+        image.sprite && image.sprite->HasPixels() ? image.sprite : nullptr;
     UseTexture(sprite);
     Vector2 white = font_.WhiteUv();
     float kind = sprite ? 0.0f : 1.0f;
@@ -209,10 +279,11 @@ void UiRenderer::AddImage(const Image& image, const UiFrame& frame) {
         }
     }
     element.ink = ink;
-    out_->elements.push_back(element);
+    Record(element, first, !sprite && radius <= 0 && fill >= 1 && Byte(color.a) == 255);
 }
 
 void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
+    const size_t first = out_->vertices.size();
     Rect rect = frame.ScreenRect();
     Color color = WithAlpha(text.color, std::clamp(text.EffectiveAlpha(), 0.0f, 1.0f));
     UiElement element{text.gameObject(), UiElement::Kind::Text, rect, {}, color};
@@ -220,7 +291,7 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
     float sx = std::fabs(frame.scale.x), sy = std::fabs(frame.scale.y);
     float px = static_cast<float>(text.fontSize) * sy;
     if (!font_.Loaded() || !(px >= 1) || !std::isfinite(px) || !Finite(rect) || (color.a <= 0 && !caret)) {
-        out_->elements.push_back(element);
+        Record(element, first, false);
         return;
     }
     int bake = std::clamp(static_cast<int>(std::lround(px)), 1, FontAtlas::kMaxPixelSize);
@@ -249,7 +320,8 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
                 size_t end = start, lastSpace = std::string_view::npos;
                 for (; end < paragraph.size(); ++end) {
                     float adv = paragraph[end]->advance * kx;
-                    if (end > start) adv += font_.Kerning(text.bold, bake, *paragraph[end - 1], *paragraph[end]) * kx;
+                    if (end > start)
+                        adv += font_.Kerning(text.bold, bake, *paragraph[end - 1], *paragraph[end]) * kx;
                     if (width + adv > wrap + 0.5f && end > start && !isSpace[end]) break;
                     if (isSpace[end]) lastSpace = end;
                     width += adv;
@@ -260,12 +332,16 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
                     next = lastSpace + 1;
                 }
                 Line line;
-                line.glyphs.assign(paragraph.begin() + static_cast<long>(start), paragraph.begin() + static_cast<long>(end));
-                while (!line.glyphs.empty() && isSpace[start + line.glyphs.size() - 1] && end < paragraph.size())
+                line.glyphs.assign(paragraph.begin() + static_cast<long>(start),
+                                   paragraph.begin() + static_cast<long>(end));
+                while (!line.glyphs.empty() && isSpace[start + line.glyphs.size() - 1] &&
+                       end < paragraph.size())
                     line.glyphs.pop_back(); // a space the line broke at is not part of it
                 for (size_t k = 0; k < line.glyphs.size(); ++k) {
                     line.width += line.glyphs[k]->advance * kx;
-                    if (k) line.width += font_.Kerning(text.bold, bake, *line.glyphs[k - 1], *line.glyphs[k]) * kx;
+                    if (k)
+                        line.width +=
+                            font_.Kerning(text.bold, bake, *line.glyphs[k - 1], *line.glyphs[k]) * kx;
                 }
                 lines.back() = std::move(line);
                 if (next >= paragraph.size()) break;
@@ -299,7 +375,9 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float baseline = std::round(top - ascent - lineHeight * static_cast<float>(li));
-        float pen = col == 0 ? rect.x : col == 1 ? rect.Center().x - line.width / 2 : rect.xMax() - line.width;
+        float pen = col == 0   ? rect.x
+                    : col == 1 ? rect.Center().x - line.width / 2
+                               : rect.xMax() - line.width;
         pen = std::round(pen);
         for (size_t k = 0; k < line.glyphs.size(); ++k) {
             const FontAtlas::Glyph& g = *line.glyphs[k];
@@ -316,14 +394,15 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
         caretBase = baseline;
     }
     element.ink = ink;
-    out_->elements.push_back(element);
+    Record(element, first, false);
 
     if (caret && std::fmod(realtime_, 1.0) < 0.6) { // blinks a little more on than off
         float w = std::max(2.0f, std::round(px / 16));
         Rect bar{std::round(caretX) + 1, caretBase + descent, w, ascent - descent};
         Color cc = WithAlpha(text.color, 1.0f);
+        const size_t caretFirst = out_->vertices.size();
         Flat(bar, cc, 0);
-        out_->elements.push_back({text.gameObject(), UiElement::Kind::Caret, bar, bar, cc});
+        Record({text.gameObject(), UiElement::Kind::Caret, bar, bar, cc}, caretFirst, false);
     }
 }
 
@@ -332,6 +411,7 @@ void UiRenderer::AddSlider(const Slider& slider, const UiFrame& frame) {
     if (!(rect.width > 0 && rect.height > 0) || !Finite(rect)) return;
     float alpha = CanvasGroup::AlphaAt(slider.gameObject());
     if (alpha <= 0) return;
+    const size_t first = out_->vertices.size();
     bool on = slider.interactable && CanvasGroup::InteractableAt(slider.gameObject());
     float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
     float knob = rect.height;
@@ -349,7 +429,7 @@ void UiRenderer::AddSlider(const Slider& slider, const UiFrame& frame) {
     Flat(ring, WithAlpha(kKnobRing, alpha), knob / 2);
     float inner = knob * 0.8f;
     Flat({at - inner / 2, rect.Center().y - inner / 2, inner, inner}, WithAlpha(kKnob, alpha), inner / 2);
-    out_->elements.push_back({slider.gameObject(), UiElement::Kind::Slider, rect, fill, fillColor});
+    Record({slider.gameObject(), UiElement::Kind::Slider, rect, fill, fillColor}, first, false);
 }
 
 } // namespace Engine::Sdl

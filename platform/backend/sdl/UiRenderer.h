@@ -29,12 +29,12 @@ namespace Engine::Sdl {
 class FontAtlas;
 
 struct UiVertex {
-    float x, y;         // screen pixels, bottom-left origin
-    float u, v;         // texture coordinates
-    uint8_t r, g, b, a; // colour, alpha already multiplied by every CanvasGroup above
-    float localX, localY; // pixels from the centre of the element's rect (rounded corners)
+    float x, y;                 // screen pixels, bottom-left origin
+    float u, v;                 // texture coordinates
+    uint8_t r, g, b, a;         // colour, alpha already multiplied by every CanvasGroup above
+    float localX, localY;       // pixels from the centre of the element's rect (rounded corners)
     float halfW, halfH, radius; // the element's rect and corner radius, pixels; radius 0: square
-    float kind;         // 0: colour times the texture; 1: colour with the texture's red as coverage
+    float kind;                 // 0: colour times the texture; 1: colour with the texture's red as coverage
 };
 
 struct UiDraw {
@@ -51,16 +51,22 @@ struct UiElement {
     Rect rect;   // the element's layout rect, screen pixels
     Rect ink;    // what it actually covers (a partial fill, the glyphs of a text)
     Color color; // after button states and canvas-group alpha
+    uint32_t firstVertex = 0, vertexCount = 0;
+    bool opaque = false; // a flat, square, fully opaque rect: nothing under it shows
+    bool hidden = false; // wholly under an opaque element drawn later, so left out of the vertices
 };
 
 struct UiBatch {
     std::vector<UiVertex> vertices;
     std::vector<UiDraw> draws;
     std::vector<UiElement> elements;
+    // An opaque element covers the whole screen: the 3D view under it need not be drawn.
+    bool coversScreen = false;
     void Clear() {
         vertices.clear();
         draws.clear();
         elements.clear();
+        coversScreen = false;
     }
     // The first drawn element from `go` of that kind, or null.
     const UiElement* Find(const GameObject* go, UiElement::Kind kind) const;
@@ -83,10 +89,14 @@ private:
     void AddImage(const Image& image, const UiFrame& frame);
     void AddText(const Text& text, const UiFrame& frame);
     void AddSlider(const Slider& slider, const UiFrame& frame);
+    void Record(UiElement element, size_t firstVertex, bool opaque);
+    // Leaves out what later opaque panels hide: full-screen layers stack up in menus, and on a
+    // software renderer every hidden pixel still costs.
+    void Cull(float screenWidth, float screenHeight);
     void UseTexture(const std::shared_ptr<Sprite>& sprite);
     void Push(float x, float y, float u, float v, Color c, const Rect& shapeRect, float radius, float kind);
-    void Quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const Rect& shapeRect, float radius,
-              float kind);
+    void Quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const Rect& shapeRect,
+              float radius, float kind);
     void Flat(const Rect& r, Color c, float radius);
 
     FontAtlas& font_;

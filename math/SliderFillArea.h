@@ -1,0 +1,17 @@
+#pragma once
+// Puts the time bar's fill area back on its anchor whenever the bar shows, so a layout nudged while
+// the panel was scaling never leaves the fill off the track.
+#include "platform/Component.h"
+#include "platform/RectTransform.h"
+#include "platform/Ref.h"
+
+namespace Obrisk::MathGame {
+
+class SliderFillArea : public Engine::Component {
+public:
+    Engine::Ref<Engine::RectTransform> rect;
+
+    void OnEnable() override;
+};
+
+} // namespace Obrisk::MathGame

@@ -1,0 +1,16 @@
+#include "shape/ButtonFacebook.h"
+
+#include "platform/Debug.h"
+#include "platform/UrlOpener.h"
+
+namespace Orevault::GUI {
+
+void ButtonFacebook::OnFacebookClicked() {
+    if (pageAddress.empty()) {
+        Engine::Debug::LogWarning("ButtonFacebook: no page address is set; nothing opens");
+        return;
+    }
+    Engine::UrlOpener::Open(pageAddress + facebookprofile);
+}
+
+} // namespace Orevault::GUI

@@ -1,0 +1,18 @@
+#pragma once
+// The runner's level target: enough points through openings complete the level.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class ShapeQuizManager : public Engine::Component {
+public:
+    static inline Engine::Ref<ShapeQuizManager> Instance;
+
+    std::vector<int> TargetQuizScore; // entry i belongs to level i + 1
+    int selectedLevel = 0;
+
+    void Awake() override;
+    void Start() override;
+    void CheckComplete(int score);
+};

@@ -1,0 +1,5 @@
+#include "shape/particleScript.h"
+
+#include "platform/World.h"
+
+void particleScript::Start() { world().Destroy(gameObject(), kLifetime); }

@@ -1,0 +1,9 @@
+#pragma once
+// A one-off effect that clears itself away.
+#include "platform/Component.h"
+
+class particleScript : public Engine::Component {
+public:
+    static constexpr double kLifetime = 1;
+    void Start() override;
+};

@@ -1,0 +1,105 @@
+#include "shape/playerController.h"
+
+#include "platform/Collider.h"
+#include "platform/Collision.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Quaternion.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "shape/ShapeQuizManager.h"
+#include "shape/SoundManagerBall.h"
+#include "shape/gameScript.h"
+#include "shape/jelly.h"
+
+using Engine::Debug;
+
+bool playerController::InGame() const {
+    gameScript* g = gameScriptReference.Get();
+    return g && g->inGame();
+}
+
+void playerController::PlaceOnMarker() {
+    Engine::GameObject* marker = world().Find("cube");
+    if (!marker) return;
+    const Engine::Vector3 at = marker->transform().Position();
+    if (Engine::Rigidbody* rb = rigidBody.Get()) rb->SetPosition(at);
+    else transform().SetPosition(at);
+}
+
+void playerController::OnEnable() {
+    if (secondTimeEnable) PlaceOnMarker();
+}
+
+void playerController::Start() {
+    rigidBody = GetComponent<Engine::Rigidbody>();
+    fallingDown = false;
+    if (Engine::GameObject* controller = world().Find("GameController"))
+        gameScriptReference = controller->GetComponent<gameScript>();
+    if (!gameScriptReference) Debug::LogError("playerController: no gameScript on \"GameController\"; the ball stays put");
+    PlaceOnMarker();
+    secondTimeEnable = true;
+}
+
+void playerController::Update() {
+    if (!InGame()) return;
+    gameScript& game = *gameScriptReference;
+    const bool pressed = Engine::Input::GetKeyDown(Engine::KeyCode::Space) || Engine::Input::GetMouseButtonDown(0);
+    if (pressed && !game.RunBeganThisFrame() && Engine::Input::mousePosition().x < Engine::Screen::width() / 2)
+        game.addScore(1);
+
+    const float y = transform().Position().y;
+    if (y < kLostHeight) {
+        game.gameOver();
+        RemoveBall();
+        return;
+    }
+    if (!fallingDown && y < kFallingCueHeight) {
+        fallingDown = true;
+        if (SoundManagerBall* s = soundManager()) {
+            s->playFallingSound();
+            s->PlayGameOverMusic();
+        }
+    }
+}
+
+void playerController::FixedUpdate() {
+    if (!InGame()) return;
+    Engine::Rigidbody* rb = rigidBody.Get();
+    if (!rb) return;
+    const Engine::Vector3 next = rb->position() + transform().Forward() * (Engine::Time::deltaTime() * speed);
+    rb->MovePosition(next);
+    if (Engine::GameObject* marker = world().Find("cube")) marker->transform().SetPosition(next);
+}
+
+void playerController::Sparkle() {
+    if (sparkle) world().Instantiate(sparkle, transform().Position(), Engine::Quaternion::Identity());
+}
+
+void playerController::RemoveBall() {
+    if (Engine::GameObject* ball = world().Find("Jelly")) world().Destroy(ball);
+}
+
+void playerController::OnCollisionEnter(const Engine::Collision& collision) {
+    Engine::GameObject* hit = collision.gameObject.Get();
+    if (crashed_ || !hit || !hit->CompareTag("gameove")) return;
+    crashed_ = true;
+    Debug::Log(hit->name);
+    if (gameScript* g = gameScriptReference.Get()) g->gameOver();
+    Sparkle();
+    RemoveBall();
+}
+
+void playerController::OnTriggerEnter(Engine::Collider* other) {
+    if (crashed_ || !other || !other->gameObject()->CompareTag("gameove")) return;
+    if (SoundManagerBall* s = soundManager()) s->playGemSound();
+    gameScript* g = gameScriptReference.Get();
+    if (g) g->addScore(1);
+    ShapeQuizManager* quiz = ShapeQuizManager::Instance.Get();
+    gameScript* shared = gameScript::Instance.Get();
+    if (quiz && shared) quiz->CheckComplete(shared->score);
+    else Debug::LogWarning("playerController: no level checker or controller; the point is not checked");
+    Sparkle();
+}

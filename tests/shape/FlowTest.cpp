@@ -1,0 +1,107 @@
+// The controller's states: opening fade, panels, Escape and resume, the day/night cycle.
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "tests/shape/RunnerFixture.h"
+
+TEST_F(Runner, OpeningFadeCountsFramesNotSeconds) {
+    Open();
+    int frames = 0;
+    while (game().gameState == gameScript::GameState::fadeblackout && frames < 500) {
+        world.Frame(1.0 / 30); // per frame, not per second
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 100, 2);
+    EXPECT_FALSE(Shown("Fader"));
+    EXPECT_TRUE(Shown("MenuPanel"));
+}
+
+TEST_F(Runner, PanelsFollowTheButtons) {
+    OpenToMenu();
+    game().showRules();
+    EXPECT_TRUE(Shown("RulePanel"));
+    EXPECT_FALSE(Shown("MenuPanel"));
+    EXPECT_EQ(game().gameState, gameScript::GameState::menu);
+    game().exitRules();
+    EXPECT_FALSE(Shown("RulePanel"));
+    EXPECT_TRUE(Shown("MenuPanel"));
+    game().playGame();
+    EXPECT_FALSE(Shown("MenuPanel"));
+    EXPECT_TRUE(game().inGame());
+}
+
+TEST_F(Runner, EscapeFreezesARunAndResumeContinuesIt) {
+    OpenToMenu();
+    StartRun();
+    Frames(30);
+    Key(Engine::KeyCode::Escape);
+    EXPECT_EQ(game().gameState, gameScript::GameState::exit);
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    EXPECT_TRUE(Shown("ExitPanel"));
+    const float z = Find("cube")->transform().Position().z;
+    const int tiles = game().NumOfTiles();
+    Frames(30);
+    EXPECT_FLOAT_EQ(Find("cube")->transform().Position().z, z);
+    EXPECT_EQ(game().NumOfTiles(), tiles);
+
+    game().resumeGame();
+    EXPECT_FALSE(Shown("ExitPanel"));
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    EXPECT_TRUE(game().inGame());
+    Frames(30);
+    EXPECT_GT(Find("cube")->transform().Position().z, z + 2);
+    EXPECT_EQ(game().score, 0); // the same run, not a new board
+}
+
+TEST_F(Runner, EscapeOutsideARunLeavesTheClockAndResumeGoesToTheMenu) {
+    OpenToMenu();
+    Key(Engine::KeyCode::Escape);
+    EXPECT_EQ(game().gameState, gameScript::GameState::exit);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    EXPECT_FALSE(Shown("MenuPanel"));
+    const int tiles = game().NumOfTiles();
+    game().resumeGame();
+    EXPECT_EQ(game().gameState, gameScript::GameState::menu);
+    EXPECT_TRUE(Shown("MenuPanel"));
+    EXPECT_EQ(game().NumOfTiles(), tiles); // the plane is still there: no rebuild
+
+    // After a game whose plane has dropped away, resuming from the exit panel builds a new board.
+    StartRun();
+    Frames(300);
+    ASSERT_FALSE(world.Find("Plane"));
+    game().gameOver();
+    Key(Engine::KeyCode::Escape);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    EXPECT_FALSE(Shown("GameOverPanel"));
+    const int played = game().NumOfTiles();
+    game().resumeGame();
+    EXPECT_EQ(game().NumOfTiles(), played + 20);
+    EXPECT_TRUE(world.Find("Plane"));
+}
+
+TEST_F(Runner, NightFallsAfterFifteenSecondsOfRunAndDayReturns) {
+    OpenToMenu();
+    auto* camera = Engine::Camera::MainOf(world);
+    auto* light = Find("DayLight")->GetComponent<Engine::Light>();
+    const auto tileMat = game().tileMat;
+    Frames(600); // menu time does not count
+    StartRun();
+    // Keep the ball alive for the whole cycle: it has no part in the colours.
+    Find("Jelly")->SetActive(false);
+    Frames(14 * 60);
+    EXPECT_FLOAT_EQ(light->intensity, 1);
+    EXPECT_FALSE(game().CamColorLerp());
+    Frames(62 + 60);
+    EXPECT_FALSE(game().CamColorLerp());
+    EXPECT_LE(light->intensity, 0.02f);
+    EXPECT_LT(camera->backgroundColor.r, 0.02f);
+    EXPECT_NEAR(tileMat->color.g, 0.03125f, 0.02f);
+    EXPECT_NEAR(tileMat->color.b, 0.04296875f, 0.02f);
+    EXPECT_EQ(game().Direction(), -1);
+    Frames(15 * 60 + 30);
+    EXPECT_GE(light->intensity, 0.98f);
+    EXPECT_GT(camera->backgroundColor.r, 0.73f);
+    EXPECT_EQ(game().Direction(), 1);
+}
