@@ -4,6 +4,7 @@
 // 1/60 s a frame; taps go through the input queue as a finger's would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
