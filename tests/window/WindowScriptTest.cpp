@@ -97,6 +97,38 @@ TEST_F(WindowScript, MainMenuLevelSelectionAndGameplayAreDrawnWhereTheyAre) {
     EXPECT_GT(DistinctColours(play), 2u);
 }
 
+TEST_F(WindowScript, AMathQuestionIsDrawnWithItsNumbersAndAnswers) {
+    std::string shot = scratch_.Path("question.png");
+    std::string commands = "ad-ready A false\nad-ready B false\n" + ToMathLevels() +
+                           "press Level1\nframes 8\npress OkButton\nframes 30\npress-label Play\nframes 40\n"
+                           "screenshot " + shot + "\nget questionNumber1\nget Answer0\nquit\n";
+    GameRun run = Drive(scratch_, commands, {}, env_);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(ShownIn(run.out, "questionNumber1")) << run.out;
+    Pixels p = Picture("question.png");
+    EXPECT_GT(DistinctColours(p), 3u);
+    // The first number (or its "?") is drawn in dark ink on its light card.
+    PixelRect number;
+    ASSERT_TRUE(RectOf(run.out, "questionNumber1", number)) << run.out;
+    int ink = CountNear(p, number, Content::Palette::Ink, 60);
+    EXPECT_GT(ink, 80) << "the question's first number shows only " << ink << " ink pixels";
+    EXPECT_LT(ink, static_cast<int>(number.w * number.h / 2)) << "an ink block, not a digit";
+    PixelRect answer;
+    ASSERT_TRUE(RectOf(run.out, "Answer0", answer)) << run.out;
+    EXPECT_GT(CountNear(p, answer, Content::Palette::Ink, 60), 40) << "the first answer's number is drawn";
+}
+
+// The demo plays level 1 in the window through the driver's own press-label, in real time.
+TEST_F(WindowScript, MathLevelOneIsPlayedToItsEndInTheWindow) {
+    GameRun run = RunGame(scratch_,
+                          {"--autoplay", "math", "--level", "1", "--data-dir", scratch_.Data(), "--seed", "7",
+                           "--quiet", "--set", "ads.a.ready=false", "--set", "ads.b.ready=false"},
+                          env_);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Level 1 complete"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pressing"), std::string::npos) << run.out;
+}
+
 TEST_F(WindowScript, ASmallerWindowDrawsAndHitsTheSameLayoutScaled) {
     std::string levels = scratch_.Path("levels.png");
     std::string commands = ToMathLevels() + "screenshot " + levels + "\nget Level1\nget NextButtonClick\n" +
