@@ -220,17 +220,9 @@ CommandResult Driver::WaitReal(const std::vector<std::string>& w) {
 }
 
 Engine::GameObject* Driver::FindObject(std::string_view nameOrPath, bool includeInactive) const {
-    Engine::World& world = app_.world();
-    if (Engine::GameObject* go = world.Find(nameOrPath)) return go;
-    if (!includeInactive) return nullptr;
-    size_t slash = nameOrPath.find('/');
-    std::string_view first = nameOrPath.substr(0, slash);
-    for (Engine::GameObject* go : world.AllObjects(true)) {
-        if (go->name != first) continue;
-        if (slash == std::string_view::npos) return go;
-        if (Engine::Transform* t = go->transform().Find(nameOrPath.substr(slash + 1))) return t->gameObject();
-    }
-    return nullptr;
+    // An active match wins over a hidden one of the same name.
+    if (Engine::GameObject* go = app_.world().Find(nameOrPath)) return go;
+    return includeInactive ? app_.world().Find(nameOrPath, true) : nullptr;
 }
 
 JsonObject Driver::Describe(Engine::GameObject* go) const {

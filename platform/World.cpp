@@ -362,14 +362,14 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
     return out;
 }
 
-GameObject* World::Find(std::string_view nameOrPath) const {
+GameObject* World::Find(std::string_view nameOrPath, bool includeInactive) const {
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
-    for (GameObject* go : AllObjects(false)) {
+    for (GameObject* go : AllObjects(includeInactive)) {
         if (go->name != first) continue;
         if (slash == std::string_view::npos) return go;
         Transform* t = go->transform_.Find(nameOrPath.substr(slash + 1));
-        if (t && t->owner_->activeInHierarchy_) return t->owner_;
+        if (t && (includeInactive || t->owner_->activeInHierarchy_)) return t->owner_;
     }
     return nullptr;
 }

@@ -99,7 +99,8 @@ public:
     };
 
     // ---- look-ups (active objects, loaded scenes in load order, then survivors)
-    GameObject* Find(std::string_view nameOrPath) const;
+    // The first match in hierarchy order; with `includeInactive`, hidden objects count too.
+    GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // Every object in hierarchy order; inactive ones too when asked.

@@ -88,9 +88,7 @@ protected:
     void Frames(int n) { world.Frames(n, kDt); }
 
     Engine::GameObject* Find(const std::string& name) {
-        for (Engine::GameObject* go : world.AllObjects(true))
-            if (go->name == name) return go;
-        return nullptr;
+        return world.Find(name, true);
     }
     bool Shown(const std::string& name) {
         Engine::GameObject* go = Find(name);

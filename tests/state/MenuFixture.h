@@ -54,9 +54,7 @@ protected:
 
     // By name, shown or not, first in hierarchy order.
     Engine::GameObject* Find(const std::string& name) {
-        for (Engine::GameObject* go : world.AllObjects(true))
-            if (go->name == name) return go;
-        return nullptr;
+        return world.Find(name, true);
     }
     bool Shown(const std::string& name) {
         Engine::GameObject* go = Find(name);
