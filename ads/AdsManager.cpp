@@ -14,7 +14,9 @@
 
 using Engine::Debug;
 
-std::string AdsManager::Account::Value() const { return Engine::Settings::Get(key, testValue); }
+std::string AdsManager::Account::Value() const {
+    return Engine::Settings::Get(key, testValue);
+}
 
 void AdsManager::Awake() {
     world().DontDestroyOnLoad(gameObject());
@@ -28,8 +30,8 @@ void AdsManager::Awake() {
     std::string gameId = AdsGameId;
     if (gameId.empty()) {
         gameId = NetworkBGameId.Value();
-        Debug::LogWarning("AdsManager: AdsGameId is not set on '" + gameObject()->name + "'; using the setting " +
-                          NetworkBGameId.key + " ('" + gameId + "')");
+        Debug::LogWarning("AdsManager: AdsGameId is not set on '" + gameObject()->name +
+                          "'; using the setting " + NetworkBGameId.key + " ('" + gameId + "')");
     }
     Engine::AdNetworkB::Initialize(gameId);
 }
@@ -104,11 +106,14 @@ void AdsManager::RequestInterstitial() {
     interstitial->Load(CreateAdRequest());
 }
 
-void AdsManager::LoadInterstitial() { RequestInterstitial(); }
+void AdsManager::LoadInterstitial() {
+    RequestInterstitial();
+}
 
 void AdsManager::RequestBanner() {
     if (bannerView) bannerView->Destroy();
-    bannerView = Engine::AdBanner::Create(BannerUnitId.Value(), Engine::AdSize::Banner(), Engine::AdPosition::Top);
+    bannerView =
+        Engine::AdBanner::Create(BannerUnitId.Value(), Engine::AdSize::Banner(), Engine::AdPosition::Top);
     Engine::Ref<AdsManager> self(this);
     auto call = [self](void (AdsManager::*op)()) {
         return [self, op] {
@@ -123,7 +128,8 @@ void AdsManager::RequestBanner() {
         "HandleAdFailedToLoad");
     bannerView->opened.AddListener(call(&AdsManager::HandleAdOpened), "HandleAdOpened");
     bannerView->closed.AddListener(call(&AdsManager::HandleAdClosed), "HandleAdClosed");
-    bannerView->leftApplication.AddListener(call(&AdsManager::HandleAdLeftApplication), "HandleAdLeftApplication");
+    bannerView->leftApplication.AddListener(call(&AdsManager::HandleAdLeftApplication),
+                                            "HandleAdLeftApplication");
     bannerView->Load(CreateAdRequest());
 }
 
@@ -141,17 +147,25 @@ Engine::AdRequest AdsManager::CreateAdRequest() const {
 
 void AdsManager::ShowRewardedAd() {}
 
-void AdsManager::HandleAdLoaded() { Debug::Log("HandleAdLoaded event received"); }
+void AdsManager::HandleAdLoaded() {
+    Debug::Log("HandleAdLoaded event received");
+}
 
 void AdsManager::HandleAdFailedToLoad(const std::string& message) {
     Debug::LogWarning("HandleFailedToReceiveAd event received with message: " + message);
 }
 
-void AdsManager::HandleAdOpened() { Debug::Log("HandleAdOpened event received"); }
+void AdsManager::HandleAdOpened() {
+    Debug::Log("HandleAdOpened event received");
+}
 
-void AdsManager::HandleAdClosed() { Debug::Log("HandleAdClosed event received"); }
+void AdsManager::HandleAdClosed() {
+    Debug::Log("HandleAdClosed event received");
+}
 
-void AdsManager::HandleAdLeftApplication() { Debug::Log("HandleAdLeftApplication event received"); }
+void AdsManager::HandleAdLeftApplication() {
+    Debug::Log("HandleAdLeftApplication event received");
+}
 
 void AdsManager::HandleInterstitialLoaded() {
     Debug::Log("HandleInterstitialLoaded event received");
@@ -164,7 +178,9 @@ void AdsManager::HandleInterstitialFailedToLoad(const std::string& message) {
     ScheduleRetry();
 }
 
-void AdsManager::HandleInterstitialOpened() { Debug::Log("HandleInterstitialOpened event received"); }
+void AdsManager::HandleInterstitialOpened() {
+    Debug::Log("HandleInterstitialOpened event received");
+}
 
 void AdsManager::HandleInterstitialClosed() {
     Debug::Log("HandleInterstitialClosed event received");
@@ -176,19 +192,25 @@ void AdsManager::HandleInterstitialLeftApplication() {
     Debug::Log("HandleInterstitialLeftApplication event received");
 }
 
-void AdsManager::HandleRewardedAdLoaded() { Debug::Log("HandleRewardedAdLoaded event received"); }
+void AdsManager::HandleRewardedAdLoaded() {
+    Debug::Log("HandleRewardedAdLoaded event received");
+}
 
 void AdsManager::HandleRewardedAdFailedToLoad(const std::string& message) {
     Debug::LogWarning("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
-void AdsManager::HandleRewardedAdOpening() { Debug::Log("HandleRewardedAdOpening event received"); }
+void AdsManager::HandleRewardedAdOpening() {
+    Debug::Log("HandleRewardedAdOpening event received");
+}
 
 void AdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
     Debug::LogWarning("HandleRewardedAdFailedToShow event received with message: " + message);
 }
 
-void AdsManager::HandleRewardedAdClosed() { Debug::Log("HandleRewardedAdClosed event received"); }
+void AdsManager::HandleRewardedAdClosed() {
+    Debug::Log("HandleRewardedAdClosed event received");
+}
 
 void AdsManager::HandleUserEarnedReward(double amount, const std::string& type) {
     std::ostringstream text;

@@ -34,7 +34,7 @@ public:
     static constexpr Account BannerUnitId{"ads.a.bannerUnit", "test-a-banner-0001"};
     static constexpr Account NetworkBGameId{"ads.b.gameId", "test-b-game-0001"};
 
-    static constexpr double kFirstRetrySeconds = 5;   // real seconds after the first failed load
+    static constexpr double kFirstRetrySeconds = 5;    // real seconds after the first failed load
     static constexpr double kLongestRetrySeconds = 60; // the wait doubles up to this
 
     std::string AdsGameId; // designer-set; content fills it from NetworkBGameId

@@ -22,9 +22,12 @@ std::string FitFor(const Engine::GameObject& tile) {
     bool walls = false, top = false, bar = false;
     for (Engine::Transform* child : tile.transform().Children()) {
         const std::string& n = child->gameObject()->name;
-        if (n == "Top") top = true;
-        else if (n == "Bar") bar = true;
-        else if (n == "WallLeft") walls = true;
+        if (n == "Top")
+            top = true;
+        else if (n == "Bar")
+            bar = true;
+        else if (n == "WallLeft")
+            walls = true;
     }
     if (top) return "Ball";
     if (bar) return "Slab";
@@ -34,7 +37,8 @@ std::string FitFor(const Engine::GameObject& tile) {
 
 } // namespace
 
-AutoplayShape::AutoplayShape(Driver& driver, GameApp& app, std::ostream& out) : driver_(driver), app_(app), out_(out) {}
+AutoplayShape::AutoplayShape(Driver& driver, GameApp& app, std::ostream& out)
+    : driver_(driver), app_(app), out_(out) {}
 
 std::string AutoplayShape::ShownShape() {
     jelly* ball = jelly::Instance.Get();
@@ -79,7 +83,8 @@ int AutoplayShape::PlayShape(const AutoplayOptions& options) {
     auto run = [this](std::vector<std::string> words) { return driver_.Execute(words); };
     auto ok = [&](std::vector<std::string> words) { return run(std::move(words)).ok; };
     auto outOfFrames = [&] {
-        return static_cast<long long>(world.time().frameCount - start) >= options.maxFrames || world.QuitRequested();
+        return static_cast<long long>(world.time().frameCount - start) >= options.maxFrames ||
+               world.QuitRequested();
     };
     auto stuck = [&](const std::string& where) {
         out_ << "Stuck " << where << " after " << (world.time().frameCount - start) << " frames\n";
@@ -98,7 +103,8 @@ int AutoplayShape::PlayShape(const AutoplayOptions& options) {
         CommandResult shown = run({"ads"});
         if (!shown.ok || shown.fields.Build().find("network") == std::string::npos) return;
         out_ << "An advert is showing: closing it\n";
-        for (int attempt = 0; attempt < 10 && !ok({"ad-close"}); ++attempt) run({"frames", "1"});
+        for (int attempt = 0; attempt < 10 && !ok({"ad-close"}); ++attempt)
+            run({"frames", "1"});
     };
     auto press = [&](const std::string& name, const std::string& why) {
         out_ << why << ": pressing " << name << "\n";
@@ -119,7 +125,8 @@ int AutoplayShape::PlayShape(const AutoplayOptions& options) {
         app_.store().OpenInMemory();
         out_ << "Playing on a fresh record; saved progress is left alone\n";
     }
-    if (!waitFor([&] { return ok({"expect-state", "scene", "MainMenu"}); }, 600)) return stuck("before the main menu");
+    if (!waitFor([&] { return ok({"expect-state", "scene", "MainMenu"}); }, 600))
+        return stuck("before the main menu");
     closeAdverts();
     if (options.level > 1 && app_.store().GetInt("UnlockLevel_2", 0) < options.level) {
         out_ << "Level " << options.level << " is locked: unlocking it for the demo\n";
@@ -129,21 +136,28 @@ int AutoplayShape::PlayShape(const AutoplayOptions& options) {
     if (!press("ShapeMode", "Choosing the shape runner")) return stuck("choosing the mode");
     if (!press("Level" + std::to_string(options.level), "Choosing level " + std::to_string(options.level)))
         return stuck("in the level selection");
-    if (!waitFor([&] { return ok({"expect-state", "scene", "Gameplay"}) && ok({"expect", "ObjectiveDialogue", "active", "true"}); },
-                 600))
+    if (!waitFor(
+            [&] {
+                return ok({"expect-state", "scene", "Gameplay"}) &&
+                       ok({"expect", "ObjectiveDialogue", "active", "true"});
+            },
+            600))
         return stuck("on the way to the level");
     if (!press("OkButton", "The goal")) return stuck("at the goal");
-    if (!waitFor([&] { return ok({"expect", "playGame", "active", "true"}) && gameScript::Instance &&
-                              gameScript::Instance->gameState == gameScript::GameState::menu; },
-                 300))
+    if (!waitFor(
+            [&] {
+                return ok({"expect", "playGame", "active", "true"}) && gameScript::Instance &&
+                       gameScript::Instance->gameState == gameScript::GameState::menu;
+            },
+            300))
         return stuck("before the runner's menu");
 
     int taps = 0, games = 0;
     for (;;) {
         if (ok({"expect", "LevelCompleteScreen", "active", "true"})) {
-            out_ << "Level " << options.level << " complete: score " << (gameScript::Instance ? gameScript::Instance->score : 0)
-                 << " after " << games << " game(s) and " << taps << " taps, "
-                 << (world.time().frameCount - start) << " frames\n";
+            out_ << "Level " << options.level << " complete: score "
+                 << (gameScript::Instance ? gameScript::Instance->score : 0) << " after " << games
+                 << " game(s) and " << taps << " taps, " << (world.time().frameCount - start) << " frames\n";
             out_.flush();
             return 0;
         }

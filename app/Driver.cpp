@@ -25,13 +25,13 @@ struct CommandSpec {
 
 const std::map<std::string, CommandSpec, std::less<>>& Commands() {
     static const std::map<std::string, CommandSpec, std::less<>> commands = {
-        {"frames", {0, 1}},     {"dt", {1, 1}},          {"wait", {1, 1}},        {"press", {1, 1}},
-        {"press-label", {1, 1}}, {"tap", {2, 2}},        {"key", {1, 1}},         {"hold", {2, 2}},
-        {"look", {2, 2}},       {"type", {2, 2}},        {"get", {1, 1}},         {"expect", {3, 3}},
-        {"state", {0, 0}},      {"expect-state", {2, 2}}, {"set-pref", {2, 2}},   {"expect-pref", {2, 2}},
-        {"prefs", {0, 0}},      {"log", {0, 0}},         {"expect-log", {1, 1}},  {"played", {0, 0}},
-        {"ads", {0, 0}},        {"ad-ready", {2, 2}},    {"ad-close", {0, 0}},    {"tree", {0, 1}},
-        {"screenshot", {1, 1}}, {"quit", {0, 0}},
+        {"frames", {0, 1}},      {"dt", {1, 1}},           {"wait", {1, 1}},       {"press", {1, 1}},
+        {"press-label", {1, 1}}, {"tap", {2, 2}},          {"key", {1, 1}},        {"hold", {2, 2}},
+        {"look", {2, 2}},        {"type", {2, 2}},         {"get", {1, 1}},        {"expect", {3, 3}},
+        {"state", {0, 0}},       {"expect-state", {2, 2}}, {"set-pref", {2, 2}},   {"expect-pref", {2, 2}},
+        {"prefs", {0, 0}},       {"log", {0, 0}},          {"expect-log", {1, 1}}, {"played", {0, 0}},
+        {"ads", {0, 0}},         {"ad-ready", {2, 2}},     {"ad-close", {0, 0}},   {"tree", {0, 1}},
+        {"screenshot", {1, 1}},  {"quit", {0, 0}},
     };
     return commands;
 }
@@ -55,7 +55,8 @@ bool ValuesMatch(const std::string& found, const std::string& expected) {
         std::vector<std::string> parts;
         std::stringstream ss(s);
         std::string item;
-        while (std::getline(ss, item, ',')) parts.push_back(item);
+        while (std::getline(ss, item, ','))
+            parts.push_back(item);
         return parts;
     };
     auto a = split(found), b = split(expected);
@@ -90,13 +91,16 @@ Driver::Driver(GameApp& app) : app_(app), log_(std::make_shared<Engine::LogCaptu
     Engine::Debug::AddSink(log_);
 }
 
-Driver::~Driver() { Engine::Debug::RemoveSink(log_); }
+Driver::~Driver() {
+    Engine::Debug::RemoveSink(log_);
+}
 
 bool Driver::Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
     words.clear();
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         if (i >= line.size()) break;
         std::string word;
         if (line[i] == '"') {
@@ -118,7 +122,8 @@ bool Driver::Tokenize(std::string_view line, std::vector<std::string>& words, st
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
         }
         words.push_back(std::move(word));
     }
@@ -131,17 +136,19 @@ std::string Driver::Validate(const std::vector<std::string>& words) {
     if (it == Commands().end()) return "unknown command '" + words[0] + "'";
     int args = static_cast<int>(words.size()) - 1;
     if (args < it->second.minArgs || args > it->second.maxArgs) {
-        std::string want = it->second.minArgs == it->second.maxArgs
-                               ? std::to_string(it->second.minArgs)
-                               : std::to_string(it->second.minArgs) + " to " + std::to_string(it->second.maxArgs);
-        return "command '" + words[0] + "' takes " + want + " argument" + (want == "1" ? "" : "s") + ", got " +
-               std::to_string(args);
+        std::string want =
+            it->second.minArgs == it->second.maxArgs
+                ? std::to_string(it->second.minArgs)
+                : std::to_string(it->second.minArgs) + " to " + std::to_string(it->second.maxArgs);
+        return "command '" + words[0] + "' takes " + want + " argument" + (want == "1" ? "" : "s") +
+               ", got " + std::to_string(args);
     }
     return {};
 }
 
 void Driver::RunFrames(int count) {
-    for (int i = 0; i < count && !app_.world().QuitRequested(); ++i) app_.world().Frame(app_.frameTime);
+    for (int i = 0; i < count && !app_.world().QuitRequested(); ++i)
+        app_.world().Frame(app_.frameTime);
 }
 
 CommandResult Driver::Execute(const std::vector<std::string>& w) {
@@ -177,7 +184,8 @@ CommandResult Driver::Execute(const std::vector<std::string>& w) {
             std::string why;
             Engine::Renderer* renderer = Engine::Renderer::Acquire(why);
             if (!renderer) return CommandResult::Fail("screenshot: no renderer is available: " + why);
-            if (!renderer->Screenshot(app_.world(), w[1], why)) return CommandResult::Fail("screenshot: " + why);
+            if (!renderer->Screenshot(app_.world(), w[1], why))
+                return CommandResult::Fail("screenshot: " + why);
             return {};
         }
         if (c == "quit") {
@@ -211,9 +219,11 @@ CommandResult Driver::SetDt(const std::vector<std::string>& w) {
 
 CommandResult Driver::WaitReal(const std::vector<std::string>& w) {
     double s;
-    if (!ParseDouble(w[1], s) || s < 0) return CommandResult::Fail("wait: expected seconds, found '" + w[1] + "'");
+    if (!ParseDouble(w[1], s) || s < 0)
+        return CommandResult::Fail("wait: expected seconds, found '" + w[1] + "'");
     double until = app_.world().time().realtime + s - 1e-9;
-    while (app_.world().time().realtime < until && !app_.world().QuitRequested()) app_.world().Frame(app_.frameTime);
+    while (app_.world().time().realtime < until && !app_.world().QuitRequested())
+        app_.world().Frame(app_.frameTime);
     CommandResult r;
     r.fields.Num("frame", static_cast<double>(app_.world().time().frameCount));
     return r;
@@ -227,7 +237,8 @@ Engine::GameObject* Driver::FindObject(std::string_view nameOrPath, bool include
 
 JsonObject Driver::Describe(Engine::GameObject* go) const {
     std::string path = go->name;
-    for (Engine::Transform* t = go->transform().Parent(); t; t = t->Parent()) path = t->gameObject()->name + "/" + path;
+    for (Engine::Transform* t = go->transform().Parent(); t; t = t->Parent())
+        path = t->gameObject()->name + "/" + path;
     JsonObject o;
     o.Str("name", go->name).Str("path", path).Bool("active", go->ActiveInHierarchy());
     DescribeUi(go, o);
@@ -253,8 +264,8 @@ CommandResult Driver::Expect(const std::vector<std::string>& w) {
     const std::string& want = w[3];
     if (!go) {
         if (field == "active" && want == "false") return {}; // gone counts as not shown
-        return CommandResult::Fail("expected " + w[1] + " " + field + " = " + want + ", found no object named '" +
-                                   w[1] + "'");
+        return CommandResult::Fail("expected " + w[1] + " " + field + " = " + want +
+                                   ", found no object named '" + w[1] + "'");
     }
     std::string found;
     if (!ReadField(go, field, found)) {
@@ -266,8 +277,8 @@ CommandResult Driver::Expect(const std::vector<std::string>& w) {
         } else if (field == "name") {
             found = go->name;
         } else {
-            return CommandResult::Fail("expected " + w[1] + " " + field + " = " + want + ", found no field '" + field +
-                                       "' on it");
+            return CommandResult::Fail("expected " + w[1] + " " + field + " = " + want +
+                                       ", found no field '" + field + "' on it");
         }
     }
     if (!ValuesMatch(found, want))
@@ -324,7 +335,8 @@ CommandResult Driver::ExpectPref(const std::vector<std::string>& w) {
         else
             found = std::get<std::string>(value);
     }
-    if (found != w[2]) return CommandResult::Fail("expected pref " + w[1] + " = " + w[2] + ", found " + found);
+    if (found != w[2])
+        return CommandResult::Fail("expected pref " + w[1] + " = " + w[2] + ", found " + found);
     return {};
 }
 
@@ -403,7 +415,8 @@ CommandResult Driver::Tree(const std::vector<std::string>& w) {
                 nodes += TreeJson(r);
             }
         };
-        for (auto& s : world.LoadedScenes()) add(*s);
+        for (auto& s : world.LoadedScenes())
+            add(*s);
         add(world.PersistentScene());
     }
     CommandResult r;
@@ -432,8 +445,8 @@ CommandResult Driver::Key(const std::vector<std::string>& w, bool hold) {
     double seconds = 0;
     if (hold && (!ParseDouble(w[2], seconds) || seconds < 0))
         return CommandResult::Fail("hold: expected seconds, found '" + w[2] + "'");
-    std::string error = PressKey(app_.world(), w[1], hold ? seconds : -1, app_.frameTime,
-                                 [this](int n) { RunFrames(n); });
+    std::string error =
+        PressKey(app_.world(), w[1], hold ? seconds : -1, app_.frameTime, [this](int n) { RunFrames(n); });
     if (!error.empty()) return CommandResult::Fail(error);
     return {};
 }

@@ -19,8 +19,8 @@ namespace App {
 
 struct CommandResult {
     bool ok = true;
-    std::string error;  // what was expected, what was found
-    JsonObject fields;  // answer fields for --drive
+    std::string error; // what was expected, what was found
+    JsonObject fields; // answer fields for --drive
     bool quit = false;
 
     static CommandResult Fail(std::string message) {

@@ -132,8 +132,9 @@ std::string PressButton(Engine::World& world, const std::string& name, bool byLa
         }
     }
     const char* what = byLabel ? "press-label" : "press";
-    if (!target) return std::string(what) + ": no active button " + (byLabel ? "labelled '" : "named or bound to '") +
-                        name + "'";
+    if (!target)
+        return std::string(what) + ": no active button " + (byLabel ? "labelled '" : "named or bound to '") +
+               name + "'";
     Engine::Vector2 centre = Engine::UiEventSystem::ScreenCenter(target->gameObject());
     Engine::Button* hit = Engine::UiEventSystem::HitTest(world, centre);
     if (hit != target) {
@@ -169,7 +170,9 @@ std::string PressKey(Engine::World& world, const std::string& keyName, double ho
     return {};
 }
 
-void QueueLook(Engine::World& world, float dx, float dy) { Engine::Input::System(world).QueueLook({dx, dy}); }
+void QueueLook(Engine::World& world, float dx, float dy) {
+    Engine::Input::System(world).QueueLook({dx, dy});
+}
 
 std::string TypeInto(Engine::World& world, const std::string& name, const std::string& text) {
     for (Engine::GameObject* go : world.AllObjects(false)) {
@@ -178,7 +181,8 @@ std::string TypeInto(Engine::World& world, const std::string& name, const std::s
         auto ops = field->onEndEdit.ListenerNames();
         bool bound = std::find(ops.begin(), ops.end(), name) != ops.end();
         if (go->name != name && !bound) continue;
-        if (!field->SetTextAndEndEdit(text)) return "type: the field '" + go->name + "' does not take text now";
+        if (!field->SetTextAndEndEdit(text))
+            return "type: the field '" + go->name + "' does not take text now";
         return {};
     }
     return "type: no active input field named or bound to '" + name + "'";

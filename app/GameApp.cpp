@@ -13,7 +13,8 @@ namespace App {
 
 std::string DefaultDataDir() {
     namespace fs = std::filesystem;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "little-quests").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "little-quests").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "little-quests").string();
     return "little-quests-data";
@@ -24,8 +25,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         fileLog_ = std::make_shared<Engine::FileSink>(options_.logFile);
         Engine::Debug::AddSink(fileLog_);
     }
-    seed_ = options_.seed ? *options_.seed
-                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    seed_ = options_.seed
+                ? *options_.seed
+                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine::Random::Seed(seed_);
     // A headless run records the addresses it would open instead of starting a browser.
     Engine::UrlOpener::SetHeadless(options_.headless);
@@ -43,7 +45,8 @@ void GameApp::Boot() {
     std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     store_.Open((std::filesystem::path(dir) / "prefs.db").string());
     Engine::Settings::LoadFile((std::filesystem::path(dir) / "settings.ini").string());
-    for (const std::string& s : options_.settings) Engine::Settings::SetFromAssignment(s);
+    for (const std::string& s : options_.settings)
+        Engine::Settings::SetFromAssignment(s);
     Engine::Store::SetCurrent(&store_);
     Content::RegisterScenes(*world_);
     world_->LoadScene(0);

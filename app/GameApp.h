@@ -14,8 +14,8 @@ namespace App {
 
 struct Options {
     bool headless = false;
-    std::string dataDir;            // empty: the player's data folder
-    std::optional<uint64_t> seed;   // empty: from the clock
+    std::string dataDir;          // empty: the player's data folder
+    std::optional<uint64_t> seed; // empty: from the clock
     std::string logFile;
     std::vector<std::string> settings; // KEY=VALUE, over the data folder's settings.ini
 };

@@ -41,27 +41,32 @@ int main(int argc, char** argv) {
     int benchFrames = 0;
     std::string windowSize = "1280x720";
     cli.set_version_flag("--version", std::string("game ") + GAME_VERSION);
-    cli.add_flag("--headless", options.headless, "No window and no sound device; the clock moves only on commands");
+    cli.add_flag("--headless", options.headless,
+                 "No window and no sound device; the clock moves only on commands");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings")
         ->default_str(App::DefaultDataDir());
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the shared random generator (default: the clock)");
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed of the shared random generator (default: the clock)");
     auto* scriptOption = cli.add_option("--script", script, "Run driver commands from FILE, then exit");
-    auto* driveOption = cli.add_flag("--drive", drive, "Read driver commands from standard input, answer in JSON");
+    auto* driveOption =
+        cli.add_flag("--drive", drive, "Read driver commands from standard input, answer in JSON");
     scriptOption->excludes(driveOption);
     cli.add_option("--log-file", options.logFile, "Also append the debug log to FILE");
     cli.add_flag("--quiet", quiet, "Keep the debug log off standard error");
     cli.add_option("--set", options.settings, "Override a setting, KEY=VALUE (repeatable; see README)");
-    auto* benchOption = cli.add_option("--bench-frames", benchFrames,
-                                       "Draw N frames of the main menu in the window as fast as they go, print "
-                                       "the frame times, the time to the first frame and the peak memory, then exit")
-                            ->check(CLI::PositiveNumber);
+    auto* benchOption =
+        cli.add_option("--bench-frames", benchFrames,
+                       "Draw N frames of the main menu in the window as fast as they go, print "
+                       "the frame times, the time to the first frame and the peak memory, then exit")
+            ->check(CLI::PositiveNumber);
     benchOption->excludes(scriptOption)->excludes(driveOption);
     cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
     std::string autoplay;
     int autoplayLevel = 1;
-    auto* autoplayOption = cli.add_option("--autoplay", autoplay,
-                                          "Play MODE by itself from the main menu to the level-complete screen "
-                                          "('math' or 'shape'); exit 0 when the level is complete, 1 if stuck");
+    auto* autoplayOption =
+        cli.add_option("--autoplay", autoplay,
+                       "Play MODE by itself from the main menu to the level-complete screen "
+                       "('math' or 'shape'); exit 0 when the level is complete, 1 if stuck");
     autoplayOption->excludes(scriptOption)->excludes(driveOption)->excludes(benchOption);
     cli.add_option("--level", autoplayLevel, "The level --autoplay plays, 1 to 10 (default 1)")
         ->check(CLI::Range(1, 10))
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
     } else if (!autoplay.empty() || fellBack) {
         App::AutoplayOptions play;
         play.level = autoplayLevel;
-        play.realTime = runner != nullptr;        // in a window someone watches; headless as fast as it goes
+        play.realTime = runner != nullptr;      // in a window someone watches; headless as fast as it goes
         play.sandbox = options.dataDir.empty(); // a demo never touches the player's own progress
         if (autoplay == "shape")
             status = App::AutoplayShape(driver, game, std::cout).PlayShape(play);
@@ -154,7 +159,8 @@ int main(int argc, char** argv) {
                     game.world().ActiveSceneName().c_str());
         driver.RunFrames(60);
         std::printf("Ran %llu frames; %zu objects are loaded.\n",
-                    static_cast<unsigned long long>(game.world().time().frameCount), game.world().ObjectCount());
+                    static_cast<unsigned long long>(game.world().time().frameCount),
+                    game.world().ObjectCount());
     }
     runner.reset();
     Engine::Renderer::ReleaseOwned(); // before static teardown, while its window system still stands

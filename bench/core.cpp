@@ -31,11 +31,13 @@ constexpr int kComponents = 10000;
 // the same run; `ratio` is frame cost over plain cost.
 void BM_FrameOf10kUpdates(benchmark::State& state) {
     World world;
-    for (int i = 0; i < kComponents; ++i) world.CreateGameObject("S")->AddComponent<Spinner>();
+    for (int i = 0; i < kComponents; ++i)
+        world.CreateGameObject("S")->AddComponent<Spinner>();
     world.Frame(1.0 / 60); // Start runs once, outside the measurement
 
     std::vector<std::unique_ptr<PlainBase>> plain;
-    for (int i = 0; i < kComponents; ++i) plain.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kComponents; ++i)
+        plain.push_back(std::make_unique<PlainSpinner>());
 
     using Clock = std::chrono::steady_clock;
     double frameNs = 0, plainNs = 0;
@@ -44,7 +46,8 @@ void BM_FrameOf10kUpdates(benchmark::State& state) {
         auto t0 = Clock::now();
         world.Frame(1.0 / 60);
         auto t1 = Clock::now();
-        for (auto& p : plain) p->Update();
+        for (auto& p : plain)
+            p->Update();
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
         frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
@@ -105,10 +108,11 @@ void BM_SequenceResume(benchmark::State& state) {
     for (int i = 0; i < kComponents; ++i)
         world.CreateGameObject("W")->AddComponent<Waiter>()->StartCoroutine(EveryFrame(resumes));
     world.Frame(1.0 / 60);
-    for (auto _ : state) world.Frame(1.0 / 60);
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kComponents * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        world.Frame(1.0 / 60);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kComponents * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceResume)->Unit(benchmark::kMicrosecond);
 

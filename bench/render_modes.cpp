@@ -26,14 +26,16 @@ struct Session {
     explicit Session(const std::vector<std::vector<std::string>>& steps) {
         App::Options options;
         options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / ("game-bench-modes-" + std::to_string(getpid())))
-                              .string();
+        options.dataDir =
+            (std::filesystem::temp_directory_path() / ("game-bench-modes-" + std::to_string(getpid())))
+                .string();
         options.seed = 3;
         options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
         game = std::make_unique<App::GameApp>(options);
         driver = std::make_unique<App::Driver>(*game);
         game->Boot();
-        for (auto& words : steps) ok = ok && driver->Execute(words).ok;
+        for (auto& words : steps)
+            ok = ok && driver->Execute(words).ok;
     }
     ~Session() { std::filesystem::remove_all(game->options().dataDir); }
 };
@@ -57,7 +59,8 @@ void DrawFrames(benchmark::State& state, const std::vector<std::vector<std::stri
         world.Frame(1.0 / 60);
         renderer->Render(world);
         renderer->Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -66,16 +69,26 @@ void DrawFrames(benchmark::State& state, const std::vector<std::vector<std::stri
 }
 
 void BM_MathQuestionFrame(benchmark::State& state) {
-    DrawFrames(state, {{"press", "PlayButtonClick"}, {"press", "MathQuizMode"}, {"press", "Level1"},
-                       {"frames", "8"}, {"press", "OkButton"}, {"frames", "30"}, {"press-label", "Play"},
+    DrawFrames(state, {{"press", "PlayButtonClick"},
+                       {"press", "MathQuizMode"},
+                       {"press", "Level1"},
+                       {"frames", "8"},
+                       {"press", "OkButton"},
+                       {"frames", "30"},
+                       {"press-label", "Play"},
                        {"frames", "40"}});
 }
 BENCHMARK(BM_MathQuestionFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The ball rolls on with no taps; the first hurdle is far enough ahead for 300 frames of running.
 void BM_ShapeRunFrame(benchmark::State& state) {
-    DrawFrames(state, {{"press", "PlayButtonClick"}, {"press", "ShapeMode"}, {"press", "Level1"},
-                       {"frames", "8"}, {"press", "OkButton"}, {"frames", "30"}, {"press", "playGame"},
+    DrawFrames(state, {{"press", "PlayButtonClick"},
+                       {"press", "ShapeMode"},
+                       {"press", "Level1"},
+                       {"frames", "8"},
+                       {"press", "OkButton"},
+                       {"frames", "30"},
+                       {"press", "playGame"},
                        {"frames", "30"}});
 }
 BENCHMARK(BM_ShapeRunFrame)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -46,7 +46,8 @@ struct RunnerScene {
             auto* state = world.CreateGameObject("GameManager")->AddComponent<MainGame::GameManager>();
             state->GameMode = 2;
             state->SelectedLevel = 1;
-            Content::FillCatalogue(*world.CreateGameObject("AudioClipsSource")->AddComponent<AudioClipsSource>());
+            Content::FillCatalogue(
+                *world.CreateGameObject("AudioClipsSource")->AddComponent<AudioClipsSource>());
             world.CreateGameObject("UiManager")->AddComponent<UiManager>();
             root = Content::BuildShapeModeRoot(world);
         }
@@ -137,8 +138,9 @@ void BM_ShapeFixedStep(benchmark::State& state) {
     state.counters["median_us"] = median;
     state.counters["p95_us"] = p95;
     state.counters["colliders"] = physics.ColliderCount();
-    std::printf("shape physics step: median %.1f us, p95 %.1f us over %zu steps (target 150 us); %d colliders\n",
-                median, p95, f.micros.size(), physics.ColliderCount());
+    std::printf(
+        "shape physics step: median %.1f us, p95 %.1f us over %zu steps (target 150 us); %d colliders\n",
+        median, p95, f.micros.size(), physics.ColliderCount());
 }
 BENCHMARK(BM_ShapeFixedStep)->Unit(benchmark::kMicrosecond);
 

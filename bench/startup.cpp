@@ -35,15 +35,16 @@ void BM_ColdStartHeadless(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         pid_t pid = fork();
         if (pid == 0) {
-            execl(GAME_BINARY, GAME_BINARY, "--headless", "--script", script.c_str(), "--data-dir", data.c_str(),
-                  "--quiet", static_cast<char*>(nullptr));
+            execl(GAME_BINARY, GAME_BINARY, "--headless", "--script", script.c_str(), "--data-dir",
+                  data.c_str(), "--quiet", static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
         auto t1 = std::chrono::steady_clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game did not exit cleanly");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the game did not exit cleanly");
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         peakKb = std::max(peakKb, usage.ru_maxrss);
     }
@@ -70,12 +71,14 @@ void BM_SceneChangeThroughLoading(benchmark::State& state) {
     auto timedFrame = [&] {
         auto t0 = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     };
     for (auto _ : state) {
         MainGame::GameManager::Instance->SelectedLevel = 1;
         MainGame::GameManager::Instance->ChangeScene("Loading");
-        for (int guard = 0; world.ActiveSceneName() != "Gameplay" && guard < 100; ++guard) timedFrame();
+        for (int guard = 0; world.ActiveSceneName() != "Gameplay" && guard < 100; ++guard)
+            timedFrame();
         timedFrame(); // the mode switch wakes the chosen mode
         MainGame::GameManager::Instance->ChangeScene("MainMenu");
         timedFrame();

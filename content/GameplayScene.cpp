@@ -67,7 +67,8 @@ public:
             return;
         }
         if (ui->KidDialogueText)
-            ui->KidDialogueText->text = mode == 1 ? LevelFlowValues::MathObjective : LevelFlowValues::ShapeObjective;
+            ui->KidDialogueText->text =
+                mode == 1 ? LevelFlowValues::MathObjective : LevelFlowValues::ShapeObjective;
         if (ui->ObjectiveDialogue) ui->ObjectiveDialogue->SetActive(true);
         ui->PlayText();
     }
@@ -86,9 +87,11 @@ public:
         if (nextLevel) nextLevel->SetActive(!last);
         if (allLevelsDone) allLevelsDone->SetActive(last);
         if (panel->ScoreText)
-            panel->ScoreText->text = std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::StandInScore, level));
+            panel->ScoreText->text =
+                std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::StandInScore, level));
         if (panel->CashText)
-            panel->CashText->text = std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::CashForLevel, level));
+            panel->CashText->text =
+                std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::CashForLevel, level));
         panel->StartScoreAppearance();
     }
 };
@@ -106,7 +109,8 @@ using Operation = void (UiManager::*)();
 Engine::Button* FlowButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 at,
                            Vector2 size, Color color, const char* operation, Ref<UiManager> ui, Operation op,
                            int fontSize = 44) {
-    return MakeButton(parent, name, label, at, size, color, operation, [ui, op] { ((*ui).*op)(); }, fontSize);
+    return MakeButton(
+        parent, name, label, at, size, color, operation, [ui, op] { ((*ui).*op)(); }, fontSize);
 }
 
 // A screen or a dim layer over the whole canvas, hidden until the flow shows it.
@@ -125,29 +129,38 @@ GameObject* Card(GameObject* layer, const std::string& title, Vector2 size) {
 
 // FIXME: the two stand-in buttons raise the level events until the mode itself decides.
 void StandInLevelEnds(GameObject* canvas) {
-    MakeButton(canvas, "FinishLevel", "Finish", {-170, -220}, {300, 120}, Palette::Go, "FinishLevel", [] {
-        if (UiManager* ui = UiManager::Instance.Get())
-            ui->OnLevelCompleted.Invoke();
-        else
-            Engine::Debug::LogWarning("FinishLevel: no level flow is registered; nothing happens");
-    }, 48);
-    MakeButton(canvas, "FailLevel", "Fail", {170, -220}, {300, 120}, Palette::Back, "FailLevel", [] {
-        if (UiManager* ui = UiManager::Instance.Get())
-            ui->OnLevelFailed.Invoke();
-        else
-            Engine::Debug::LogWarning("FailLevel: no level flow is registered; nothing happens");
-    }, 48);
+    MakeButton(
+        canvas, "FinishLevel", "Finish", {-170, -220}, {300, 120}, Palette::Go, "FinishLevel",
+        [] {
+            if (UiManager* ui = UiManager::Instance.Get())
+                ui->OnLevelCompleted.Invoke();
+            else
+                Engine::Debug::LogWarning("FinishLevel: no level flow is registered; nothing happens");
+        },
+        48);
+    MakeButton(
+        canvas, "FailLevel", "Fail", {170, -220}, {300, 120}, Palette::Back, "FailLevel",
+        [] {
+            if (UiManager* ui = UiManager::Instance.Get())
+                ui->OnLevelFailed.Invoke();
+            else
+                Engine::Debug::LogWarning("FailLevel: no level flow is registered; nothing happens");
+        },
+        48);
 }
 
-GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const std::string& title, Color color) {
+GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const std::string& title,
+                          Color color) {
     GameObject* root = world.CreateGameObject(name);
     GameObject* canvas = MakeCanvas(world, name + "Canvas");
     canvas->transform().SetParent(&root->transform(), false);
     MakeBackdrop(canvas, "Background", color);
     auto* placeholder = root->AddComponent<ModePlaceholder>();
     placeholder->modeName = title;
-    placeholder->caption = MakeText(canvas, "ModeTitle", title, {0, 60}, {1100, 120}, 64, Palette::InkOnColour, true);
-    MakeText(canvas, "ComingSoon", "This game is on its way!", {0, -40}, {1100, 80}, 40, Palette::InkOnColour);
+    placeholder->caption =
+        MakeText(canvas, "ModeTitle", title, {0, 60}, {1100, 120}, 64, Palette::InkOnColour, true);
+    MakeText(canvas, "ComingSoon", "This game is on its way!", {0, -40}, {1100, 80}, 40,
+             Palette::InkOnColour);
     StandInLevelEnds(canvas);
     root->SetActive(false);
     return root;
@@ -158,19 +171,20 @@ void BuildObjectiveDialogue(GameObject* canvas, UiManager& ui, Ref<UiManager> se
     ui.ObjectiveDialogue = layer;
     GameObject* card = Card(layer, "Your goal", {820, 440});
     ui.KidDialogueText = MakeText(card, "KidDialogueText", "", {0, 30}, {760, 120}, 40, Palette::Ink, true);
-    FlowButton(card, "OkButton", "OK", {0, -130}, {260, 120}, Palette::Go, "OkButton", self, &UiManager::OkButton, 52);
+    FlowButton(card, "OkButton", "OK", {0, -130}, {260, 120}, Palette::Go, "OkButton", self,
+               &UiManager::OkButton, 52);
 }
 
 void BuildPauseScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
     GameObject* layer = FullScreen(canvas, "PauseScreen", Dim);
     ui.PauseScreen = layer;
     GameObject* card = Card(layer, "Paused", {800, 420});
-    FlowButton(card, "OnResumeButtonClick", "Play", {-250, -50}, {230, 130}, Palette::Go, "OnResumeButtonClick", self,
-               &UiManager::OnResumeButtonClick);
+    FlowButton(card, "OnResumeButtonClick", "Play", {-250, -50}, {230, 130}, Palette::Go,
+               "OnResumeButtonClick", self, &UiManager::OnResumeButtonClick);
     FlowButton(card, "OnLevelRestart", "Again", {0, -50}, {230, 130}, Palette::Accent, "OnLevelRestart", self,
                &UiManager::OnLevelRestart);
-    FlowButton(card, "OnMainMenuClick", "Menu", {250, -50}, {230, 130}, Palette::Back, "OnMainMenuClick", self,
-               &UiManager::OnMainMenuClick);
+    FlowButton(card, "OnMainMenuClick", "Menu", {250, -50}, {230, 130}, Palette::Back, "OnMainMenuClick",
+               self, &UiManager::OnMainMenuClick);
 }
 
 void BuildFailedScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
@@ -180,11 +194,11 @@ void BuildFailedScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
     MakeText(card, "Message", "Shall we try again?", {0, 40}, {740, 70}, 40, Palette::Ink);
     auto* handler = layer->AddComponent<GameOverHandler>();
     // Both start shrunk to nothing: the screen pops them in when it shows.
-    GameObject* menu = FlowButton(card, "MainMenu", "Menu", {-170, -110}, {300, 130}, Palette::Back, "OnMainMenuClick",
-                                  self, &UiManager::OnMainMenuClick)
+    GameObject* menu = FlowButton(card, "MainMenu", "Menu", {-170, -110}, {300, 130}, Palette::Back,
+                                  "OnMainMenuClick", self, &UiManager::OnMainMenuClick)
                            ->gameObject();
-    GameObject* restart = FlowButton(card, "Restart", "Again", {170, -110}, {300, 130}, Palette::Go, "OnLevelRestart",
-                                     self, &UiManager::OnLevelRestart)
+    GameObject* restart = FlowButton(card, "Restart", "Again", {170, -110}, {300, 130}, Palette::Go,
+                                     "OnLevelRestart", self, &UiManager::OnLevelRestart)
                               ->gameObject();
     menu->transform().localScale = Engine::Vector3::Zero();
     restart->transform().localScale = Engine::Vector3::Zero();
@@ -203,8 +217,8 @@ void BuildCompleteScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self)
     GameObject* stats = MakePanel(card, "StatsPannel", {0, 50}, {620, 200}, Palette::Background);
     stats->transform().localScale = Engine::Vector3::Zero();
     handler->StatsPannel = stats;
-    auto row = [stats](const std::string& name, const std::string& label, float y, Ref<GameObject>& labelField,
-                       Ref<Engine::Text>& numberField) {
+    auto row = [stats](const std::string& name, const std::string& label, float y,
+                       Ref<GameObject>& labelField, Ref<Engine::Text>& numberField) {
         Engine::Text* l = MakeText(stats, name, label, {-130, y}, {300, 80}, 48, Palette::Ink, true);
         Engine::Text* n = MakeText(stats, name + "Text", "0", {150, y}, {240, 80}, 56, Palette::Accent, true);
         for (GameObject* go : {l->gameObject(), n->gameObject()}) {
@@ -227,12 +241,14 @@ void BuildCompleteScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self)
         image->fillAmount = 0;
         return b->gameObject();
     };
-    handler->MainMenuBtn = fillIn(FlowButton(card, "MainMenuBtn", "Menu", {-280, -195}, {250, 130}, Palette::Back,
-                                             "OnMainMenuClick", self, &UiManager::OnMainMenuClick));
-    handler->RestartBtn = fillIn(FlowButton(card, "RestartBtn", "Again", {0, -195}, {250, 130}, Palette::Accent,
-                                            "OnLevelRestart", self, &UiManager::OnLevelRestart));
-    handler->NextLevelBtn = fillIn(FlowButton(card, "NextLevelBtn", "Next", {280, -195}, {250, 130}, Palette::Go,
-                                              "OnlevelupNext", self, &UiManager::OnlevelupNext));
+    handler->MainMenuBtn =
+        fillIn(FlowButton(card, "MainMenuBtn", "Menu", {-280, -195}, {250, 130}, Palette::Back,
+                          "OnMainMenuClick", self, &UiManager::OnMainMenuClick));
+    handler->RestartBtn =
+        fillIn(FlowButton(card, "RestartBtn", "Again", {0, -195}, {250, 130}, Palette::Accent,
+                          "OnLevelRestart", self, &UiManager::OnLevelRestart));
+    handler->NextLevelBtn = fillIn(FlowButton(card, "NextLevelBtn", "Next", {280, -195}, {250, 130},
+                                              Palette::Go, "OnlevelupNext", self, &UiManager::OnlevelupNext));
 
     auto* content = layer->AddComponent<CompleteScreenContent>();
     content->panel = handler;
@@ -254,8 +270,8 @@ UiManager* BuildLevelFlow(Engine::World& world) {
     night->SetActive(false);
     ui->NightVisionEffect = night;
 
-    FlowButton(canvas, "OnPauseButtonPressed", "Pause", {-560, 290}, {128, 112}, Palette::Back, "OnPauseButtonPressed",
-               self, &UiManager::OnPauseButtonPressed, 32);
+    FlowButton(canvas, "OnPauseButtonPressed", "Pause", {-560, 290}, {128, 112}, Palette::Back,
+               "OnPauseButtonPressed", self, &UiManager::OnPauseButtonPressed, 32);
 
     BuildObjectiveDialogue(canvas, *ui, self);
     BuildPauseScreen(canvas, *ui, self);
@@ -280,7 +296,7 @@ void BuildGameplay(Engine::World& world) {
     GameObject* cutScene = world.CreateGameObject("firstCutScene");
 
     UiManager* ui = BuildLevelFlow(world);
-    ui->MathGame = MathGameOf(math); // the OK of the opening dialogue shows the quiz, not just its root
+    ui->MathGame = MathGameOf(math);    // the OK of the opening dialogue shows the quiz, not just its root
     ui->shapeGame = ShapeGameOf(shape); // the OK of the opening dialogue starts the runner
     ui->firstCutScene = cutScene;
     ui->schoolEnv = school;
@@ -296,11 +312,13 @@ void BuildTeaser(Engine::World& world) {
     GameObject* canvas = MakeCanvas(world, "TeaserCanvas");
     canvas->transform().SetParent(&root->transform(), false);
     MakeBackdrop(canvas, "Background", Palette::Shape);
-    MakeText(canvas, "Title", "A new adventure is coming!", {0, 80}, {1100, 120}, 60, Palette::InkOnColour, true);
-    FlowButton(canvas, "RestartTeaserMode", "Again", {-170, -160}, {300, 110}, Palette::Go, "RestartTeaserMode", self,
-               &UiManager::RestartTeaserMode, 48);
-    MakeButton(canvas, "BackButtonClick", "Menu", {170, -160}, {300, 110}, Palette::Back, "BackButtonClick",
-               [] { MainGame::GameManager::Instance->ChangeScene("MainMenu"); }, 48);
+    MakeText(canvas, "Title", "A new adventure is coming!", {0, 80}, {1100, 120}, 60, Palette::InkOnColour,
+             true);
+    FlowButton(canvas, "RestartTeaserMode", "Again", {-170, -160}, {300, 110}, Palette::Go,
+               "RestartTeaserMode", self, &UiManager::RestartTeaserMode, 48);
+    MakeButton(
+        canvas, "BackButtonClick", "Menu", {170, -160}, {300, 110}, Palette::Back, "BackButtonClick",
+        [] { MainGame::GameManager::Instance->ChangeScene("MainMenu"); }, 48);
 }
 
 } // namespace Content

@@ -18,7 +18,8 @@ void BuildLoading(Engine::World& world) {
     auto* fill = bar->GetComponent<Engine::Image>();
     fill->fillMethod = Engine::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    Engine::Text* progress = MakeText(canvas, "LoadingProgress", "0%", {0, -110}, {400, 70}, 44, Palette::Ink, true);
+    Engine::Text* progress =
+        MakeText(canvas, "LoadingProgress", "0%", {0, -110}, {400, 70}, 44, Palette::Ink, true);
 
     auto* handler = canvas->AddComponent<LoadingScriptHandler>();
     handler->LoadingBar = fill;

@@ -23,7 +23,9 @@ float Box(float x, float y, float cx, float cy, float hw, float hh, float radius
     return outside + std::min(std::max(dx, dy), 0.0f) - radius;
 }
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 float Segment(float x, float y, float ax, float ay, float bx, float by, float halfWidth) {
     float px = x - ax, py = y - ay, vx = bx - ax, vy = by - ay;

@@ -59,8 +59,9 @@ const RunnerSounds& Sounds() {
         s.shatter = Synth::Noise("shatter", 0.25f, 0.5f, 0.005f, 0.15f, 0.6f);
         s.gem = Synth::Chord("gemCollect", {Synth::NoteHz("E6"), Synth::NoteHz("B6")}, 0.2f, 0.5f);
         s.falling = Synth::Sweep("falling", 880, 110, 0.9f, 0.5f);
-        s.game = Synth::Sequence("runnerGameMusic", Synth::ParseNotes("C5 D5 E5 G5 E5 D5 C5:2 G4 A4 C5 D5 C5:2"),
-                                 Synth::ParseNotes("C3:2 G2:2 A2:2 F2:2"), 132, 0.4f);
+        s.game =
+            Synth::Sequence("runnerGameMusic", Synth::ParseNotes("C5 D5 E5 G5 E5 D5 C5:2 G4 A4 C5 D5 C5:2"),
+                            Synth::ParseNotes("C3:2 G2:2 A2:2 F2:2"), 132, 0.4f);
         s.menu = Synth::Sequence("runnerMenuMusic", Synth::ParseNotes("G4 C5 E5:2 D5 C5 A4:2"),
                                  Synth::ParseNotes("C3:2 F3:2"), 100, 0.35f);
         s.over = Synth::Sequence("runnerGameOverMusic", Synth::ParseNotes("G4 F4 E4 D4 C4:3"), {}, 110, 0.4f);
@@ -69,11 +70,14 @@ const RunnerSounds& Sounds() {
     return sounds;
 }
 
-std::shared_ptr<Material> Solid(Color c, const std::string& name) { return Material::Make(c, Color::Black(), name); }
+std::shared_ptr<Material> Solid(Color c, const std::string& name) {
+    return Material::Make(c, Color::Black(), name);
+}
 
 // A drawn box with a collider of the same size, `size` across, its centre at `at` in the parent's space.
 GameObject* Box(Engine::World& world, GameObject* parent, const std::string& name, Vector3 at, Vector3 size,
-                std::shared_ptr<Material> material, const std::string& tag = "Untagged", bool trigger = false) {
+                std::shared_ptr<Material> material, const std::string& tag = "Untagged",
+                bool trigger = false) {
     GameObject* go = world.CreateGameObject(name, &parent->transform());
     go->transform().localPosition = at;
     go->transform().localScale = size;
@@ -107,11 +111,12 @@ GameObject* TileBase(Engine::World& world, const std::string& kind, std::shared_
 
 // A hurdle's scoring opening between `bottom` and `top`, `width` across.
 void Opening(Engine::World& world, GameObject* root, float width, float bottom, float top) {
-    Box(world, root, "Opening", {0, (bottom + top) / 2, kScoreZ}, {width, top - bottom, kScoreDepth}, nullptr, "gameove",
-        true);
+    Box(world, root, "Opening", {0, (bottom + top) / 2, kScoreZ}, {width, top - bottom, kScoreDepth}, nullptr,
+        "gameove", true);
 }
 
-void Wall(Engine::World& world, GameObject* root, const std::string& name, float x0, float x1, float y0, float y1) {
+void Wall(Engine::World& world, GameObject* root, const std::string& name, float x0, float x1, float y0,
+          float y1) {
     Box(world, root, name, {(x0 + x1) / 2, (y0 + y1) / 2, 0}, {x1 - x0, y1 - y0, kWallDepth},
         Solid(V::Hurdle, "hurdle"), "gameove");
 }
@@ -157,16 +162,17 @@ Engine::Template PlainTile(std::shared_ptr<Material> tileMat) {
 
 // The start plane: a wide landing behind the first tile; it drops away like a tile once the ball leaves.
 Engine::Template StartPlane() {
-    return {"StartPlane", [](Engine::World& world) {
-                GameObject* root = world.CreateGameObject("Plane");
-                Box(world, root, "Floor", {0, kFloorTop - 0.6f, -4.5f}, {6, 1, 9}, Solid(V::StartPlane, "plane"));
-                auto* volume = root->AddComponent<Engine::BoxCollider>();
-                volume->isTrigger = true;
-                volume->size = {6, 2, 9};
-                volume->center = {0, kFloorTop + 1, -4.5f};
-                root->AddComponent<tileScript>()->speed = V::TileFallSpeed;
-                return root;
-            }};
+    return {
+        "StartPlane", [](Engine::World& world) {
+            GameObject* root = world.CreateGameObject("Plane");
+            Box(world, root, "Floor", {0, kFloorTop - 0.6f, -4.5f}, {6, 1, 9}, Solid(V::StartPlane, "plane"));
+            auto* volume = root->AddComponent<Engine::BoxCollider>();
+            volume->isTrigger = true;
+            volume->size = {6, 2, 9};
+            volume->center = {0, kFloorTop + 1, -4.5f};
+            root->AddComponent<tileScript>()->speed = V::TileFallSpeed;
+            return root;
+        }};
 }
 
 Engine::Template SparkleTemplate() {
@@ -223,12 +229,12 @@ Engine::Template BallTemplate() {
                 const Engine::Template sparkle = SparkleTemplate();
                 const float d = 2 * V::BallRadius;
                 // Every shape's bottom is at the marker's height minus the radius: the tile top.
-                switcher->shapes.emplace_back(Shape(world, ball, "Ball", Engine::PrimitiveType::Sphere, {d, d, d},
-                                                    {0, 0, 0}, V::BallColour, sparkle));
-                switcher->shapes.emplace_back(Shape(world, ball, "Pillar", Engine::PrimitiveType::Cube, {0.5f, 2, 0.5f},
-                                                    {0, 0.5f, 0}, V::PillarColour, sparkle));
-                switcher->shapes.emplace_back(Shape(world, ball, "Slab", Engine::PrimitiveType::Cube, {2.6f, 0.4f, 1},
-                                                    {0, -0.3f, 0}, V::SlabColour, sparkle));
+                switcher->shapes.emplace_back(Shape(world, ball, "Ball", Engine::PrimitiveType::Sphere,
+                                                    {d, d, d}, {0, 0, 0}, V::BallColour, sparkle));
+                switcher->shapes.emplace_back(Shape(world, ball, "Pillar", Engine::PrimitiveType::Cube,
+                                                    {0.5f, 2, 0.5f}, {0, 0.5f, 0}, V::PillarColour, sparkle));
+                switcher->shapes.emplace_back(Shape(world, ball, "Slab", Engine::PrimitiveType::Cube,
+                                                    {2.6f, 0.4f, 1}, {0, -0.3f, 0}, V::SlabColour, sparkle));
                 return ball;
             }};
 }
@@ -249,7 +255,8 @@ GameObject* Panel(GameObject* canvas, const std::string& name, Vector2 size, con
 using Op = void (gameScript::*)();
 Engine::Button* RunnerButton(GameObject* parent, const std::string& op, const std::string& label, Vector2 at,
                              Vector2 size, Color colour, Ref<gameScript> game, Op fn) {
-    return MakeButton(parent, op, label, at, size, colour, op, [game, fn] { ((*game).*fn)(); }, 44);
+    return MakeButton(
+        parent, op, label, at, size, colour, op, [game, fn] { ((*game).*fn)(); }, 44);
 }
 
 void BuildPanels(GameObject* canvas, gameScript& game) {
@@ -259,37 +266,44 @@ void BuildPanels(GameObject* canvas, gameScript& game) {
 
     GameObject* menu = Panel(canvas, "MenuPanel", {900, 560}, "Shape Runner");
     game.menuPanel = menu;
-    game.menuBestScore = MakeText(menu, "menuBestScore", "BEST SCORE: 0", {0, 130}, {820, 60}, 40, Palette::Ink, true);
+    game.menuBestScore =
+        MakeText(menu, "menuBestScore", "BEST SCORE: 0", {0, 130}, {820, 60}, 40, Palette::Ink, true);
     game.menuGamesPlayed =
         MakeText(menu, "menuGamesPlayed", "GAMES PLAYED: 0", {0, 70}, {820, 60}, 40, Palette::Ink, true);
     RunnerButton(menu, "playGame", "Play", {-160, -60}, {280, 130}, Palette::Go, g, &gameScript::playGame);
-    RunnerButton(menu, "showRules", "How to play", {160, -60}, {280, 130}, Palette::Accent, g, &gameScript::showRules);
+    RunnerButton(menu, "showRules", "How to play", {160, -60}, {280, 130}, Palette::Accent, g,
+                 &gameScript::showRules);
     auto* facebook = menu->AddComponent<Orevault::GUI::ButtonFacebook>();
-    facebook->pageAddress =
-        Engine::Settings::Get(Orevault::GUI::ButtonFacebook::kPageSetting, Orevault::GUI::ButtonFacebook::kPageDefault);
+    facebook->pageAddress = Engine::Settings::Get(Orevault::GUI::ButtonFacebook::kPageSetting,
+                                                  Orevault::GUI::ButtonFacebook::kPageDefault);
     facebook->facebookprofile = Engine::Settings::Get(Orevault::GUI::ButtonFacebook::kProfileSetting,
                                                       Orevault::GUI::ButtonFacebook::kProfileDefault);
     Ref<Orevault::GUI::ButtonFacebook> fb(facebook);
-    MakeButton(menu, "OnFacebookClicked", "Our page", {-160, -210}, {280, 96}, Palette::Accent, "OnFacebookClicked",
-               [fb] { fb->OnFacebookClicked(); }, 36);
+    MakeButton(
+        menu, "OnFacebookClicked", "Our page", {-160, -210}, {280, 96}, Palette::Accent, "OnFacebookClicked",
+        [fb] { fb->OnFacebookClicked(); }, 36);
     auto* rate = menu->AddComponent<Orevault::GUI::ButtonRate>();
-    rate->storeAddress =
-        Engine::Settings::Get(Orevault::GUI::ButtonRate::kStoreSetting, Orevault::GUI::ButtonRate::kStoreDefault);
+    rate->storeAddress = Engine::Settings::Get(Orevault::GUI::ButtonRate::kStoreSetting,
+                                               Orevault::GUI::ButtonRate::kStoreDefault);
     rate->googlePlayID =
         Engine::Settings::Get(Orevault::GUI::ButtonRate::kIdSetting, Orevault::GUI::ButtonRate::kIdDefault);
     Ref<Orevault::GUI::ButtonRate> rt(rate);
-    MakeButton(menu, "OnRatingClicked", "Rate us", {160, -210}, {280, 96}, Palette::Accent, "OnRatingClicked",
-               [rt] { rt->OnRatingClicked(); }, 36);
+    MakeButton(
+        menu, "OnRatingClicked", "Rate us", {160, -210}, {280, 96}, Palette::Accent, "OnRatingClicked",
+        [rt] { rt->OnRatingClicked(); }, 36);
 
     GameObject* rules = Panel(canvas, "RulePanel", {1000, 560}, "How to play");
-    MakeText(rules, "RulesText",
-             "Tap to change the jelly's shape.\nRound fits the hoop, tall fits the gate,\nflat fits the low slot.",
-             {0, 40}, {940, 240}, 38, Palette::Ink, true);
+    MakeText(
+        rules, "RulesText",
+        "Tap to change the jelly's shape.\nRound fits the hoop, tall fits the gate,\nflat fits the low slot.",
+        {0, 40}, {940, 240}, 38, Palette::Ink, true);
     RunnerButton(rules, "exitRules", "Back", {0, -190}, {280, 120}, Palette::Back, g, &gameScript::exitRules);
 
     GameObject* exitPanel = Panel(canvas, "ExitPanel", {800, 420}, "Stop playing?");
-    RunnerButton(exitPanel, "resumeGame", "Play on", {-170, -60}, {300, 130}, Palette::Go, g, &gameScript::resumeGame);
-    RunnerButton(exitPanel, "quitGame", "Quit", {170, -60}, {300, 130}, Palette::Back, g, &gameScript::quitGame);
+    RunnerButton(exitPanel, "resumeGame", "Play on", {-170, -60}, {300, 130}, Palette::Go, g,
+                 &gameScript::resumeGame);
+    RunnerButton(exitPanel, "quitGame", "Quit", {170, -60}, {300, 130}, Palette::Back, g,
+                 &gameScript::quitGame);
     game.exitPanel = exitPanel;
 
     GameObject* over = Panel(canvas, "GameOverPanel", {800, 480}, "GAME OVER");
@@ -364,7 +378,8 @@ Engine::GameObject* BuildShapeModeRoot(Engine::World& world) {
 Engine::GameObject* ShapeGameOf(Engine::GameObject* root) {
     Engine::Transform* game = root ? root->transform().Find("ShapeGame") : nullptr;
     if (!game) {
-        Engine::Debug::LogError(std::string("Shape mode content: '") + (root ? root->name : std::string("(none)")) +
+        Engine::Debug::LogError(std::string("Shape mode content: '") +
+                                (root ? root->name : std::string("(none)")) +
                                 "' holds no 'ShapeGame'; the opening dialogue cannot show the runner");
         return nullptr;
     }

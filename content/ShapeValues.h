@@ -20,7 +20,8 @@ inline constexpr float TileSize = 3;
 inline constexpr float BallRadius = 0.5f;
 
 inline constexpr Engine::Color Fader = Engine::Color::Rgb255(0, 0, 0);
-inline constexpr Engine::Color Hurdle = Engine::Color::Rgb255(230, 81, 0); // orange: something to watch out for
+inline constexpr Engine::Color Hurdle =
+    Engine::Color::Rgb255(230, 81, 0); // orange: something to watch out for
 inline constexpr Engine::Color StartPlane = Engine::Color::Rgb255(200, 200, 210);
 inline constexpr Engine::Color BallColour = Engine::Color::Rgb255(233, 30, 99);   // jelly pink
 inline constexpr Engine::Color PillarColour = Engine::Color::Rgb255(255, 193, 7); // yellow

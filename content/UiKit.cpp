@@ -44,7 +44,8 @@ Engine::GameObject* MakePanel(Engine::GameObject* parent, const std::string& nam
 }
 
 Engine::Text* MakeText(Engine::GameObject* parent, const std::string& name, const std::string& text,
-                       Engine::Vector2 at, Engine::Vector2 size, int fontSize, Engine::Color color, bool bold) {
+                       Engine::Vector2 at, Engine::Vector2 size, int fontSize, Engine::Color color,
+                       bool bold) {
     Engine::GameObject* go = Child(parent, name, at, size);
     auto* t = go->AddComponent<Engine::Text>();
     t->text = text;

@@ -23,7 +23,8 @@ Engine::GameObject* MakeBackdrop(Engine::GameObject* parent, const std::string& 
 Engine::GameObject* MakePanel(Engine::GameObject* parent, const std::string& name, Engine::Vector2 at,
                               Engine::Vector2 size, Engine::Color color);
 Engine::Text* MakeText(Engine::GameObject* parent, const std::string& name, const std::string& text,
-                       Engine::Vector2 at, Engine::Vector2 size, int fontSize, Engine::Color color, bool bold = false);
+                       Engine::Vector2 at, Engine::Vector2 size, int fontSize, Engine::Color color,
+                       bool bold = false);
 // A button with a label child named "Label"; `operation` names what it is bound to.
 Engine::Button* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& label,
                            Engine::Vector2 at, Engine::Vector2 size, Engine::Color color,

@@ -8,8 +8,8 @@ namespace Engine {
 
 std::shared_ptr<AdBanner> AdBanner::Create(const std::string& adUnitId, AdSize size, AdPosition position) {
     if (size.width <= 0 || size.height <= 0) {
-        Debug::LogWarning("Network A: a banner of " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                          " cannot be shown; the standard banner size is used");
+        Debug::LogWarning("Network A: a banner of " + std::to_string(size.width) + "x" +
+                          std::to_string(size.height) + " cannot be shown; the standard banner size is used");
         size = AdSize::Banner();
     }
     return std::shared_ptr<AdBanner>(new AdBanner(adUnitId, size, position));

@@ -13,12 +13,14 @@ std::shared_ptr<AdInterstitial> AdInterstitial::Create(const std::string& adUnit
 
 void AdInterstitial::Load(const AdRequest& request) {
     if (destroyed_) {
-        Debug::LogWarning("Network A: the interstitial for '" + adUnitId_ + "' was destroyed; it is not loaded");
+        Debug::LogWarning("Network A: the interstitial for '" + adUnitId_ +
+                          "' was destroyed; it is not loaded");
         return;
     }
     World* world = World::Current();
     if (!world) {
-        Debug::LogError("Network A: no world is running; the interstitial for '" + adUnitId_ + "' is not loaded");
+        Debug::LogError("Network A: no world is running; the interstitial for '" + adUnitId_ +
+                        "' is not loaded");
         return;
     }
     lastRequest_ = request;
@@ -63,11 +65,13 @@ void AdInterstitial::NetworkReadinessChanged(bool ready) {
 
 bool AdInterstitial::Show() {
     if (destroyed_) {
-        Debug::LogWarning("Network A: the interstitial for '" + adUnitId_ + "' was destroyed; nothing is shown");
+        Debug::LogWarning("Network A: the interstitial for '" + adUnitId_ +
+                          "' was destroyed; nothing is shown");
         return false;
     }
     if (!loaded_) {
-        Debug::LogWarning("Network A: the interstitial for '" + adUnitId_ + "' is not loaded; nothing is shown");
+        Debug::LogWarning("Network A: the interstitial for '" + adUnitId_ +
+                          "' is not loaded; nothing is shown");
         return false;
     }
     World* world = World::Current();

@@ -113,7 +113,9 @@ AdTestCard* AdSystem::Card() const {
     return card && !card->IsClosed() ? card : nullptr;
 }
 
-void AdSystem::SetCard(AdTestCard* card) { card_ = card; }
+void AdSystem::SetCard(AdTestCard* card) {
+    card_ = card;
+}
 
 std::vector<std::string> AdSystem::TakeShown() {
     std::vector<std::string> out = std::move(shown_);

@@ -46,8 +46,8 @@ Text* Label(World& world, GameObject* parent, const std::string& name, const std
 AdTestCard* AdTestCard::Open(World& world, const std::string& network, std::function<void()> onClosed) {
     AdSystem& ads = AdSystem::Of(world);
     if (AdTestCard* shown = ads.Card()) {
-        Debug::LogWarning("Adverts: an advert of network " + shown->Network() + " is already on screen; network " +
-                          network + "'s advert is not shown");
+        Debug::LogWarning("Adverts: an advert of network " + shown->Network() +
+                          " is already on screen; network " + network + "'s advert is not shown");
         return nullptr;
     }
     GameObject* root = world.CreateGameObject("AdvertCard");
@@ -69,7 +69,8 @@ AdTestCard* AdTestCard::Open(World& world, const std::string& network, std::func
     GameObject* panel = Box(world, root, "AdvertPanel", {0, 0}, {760, 360});
     panel->AddComponent<Image>()->color = kPanel;
     Label(world, panel, "AdvertTitle", "Advert", {0, 80}, {700, 110}, 80);
-    Label(world, panel, "AdvertLabel", "Test advert \xE2\x80\x94 network " + network, {0, -60}, {700, 70}, 40);
+    Label(world, panel, "AdvertLabel", "Test advert \xE2\x80\x94 network " + network, {0, -60}, {700, 70},
+          40);
 
     // Top right: the game puts no button in that corner of a full-screen advert's way.
     GameObject* close = world.CreateGameObject("CloseAdvert", &root->transform());

@@ -66,32 +66,60 @@ ComponentPool& Pool() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer every component gets its own allocation, so misuse is still caught.
-void* Component::operator new(std::size_t size) { return ::operator new(size); }
-void Component::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* Component::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+void Component::operator delete(void* p, std::size_t) noexcept {
+    ::operator delete(p);
+}
 #else
-void* Component::operator new(std::size_t size) { return Pool().Allocate(size); }
-void Component::operator delete(void* p, std::size_t size) noexcept { Pool().Release(p, size); }
+void* Component::operator new(std::size_t size) {
+    return Pool().Allocate(size);
+}
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    Pool().Release(p, size);
+}
 #endif
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const std::string& Component::Name() const { return gameObject_->name; }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const std::string& Component::Name() const {
+    return gameObject_->name;
+}
 
-void Component::SetEnabled(bool value) { world().SetComponentEnabled(this, value); }
+void Component::SetEnabled(bool value) {
+    world().SetComponentEnabled(this, value);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroying_ && gameObject_->ActiveInHierarchy();
 }
 
-SequenceHandle Component::StartCoroutine(Coroutine co) { return world().StartSequence(this, std::move(co)); }
-void Component::StopCoroutine(SequenceHandle handle) { world().StopSequence(handle); }
-void Component::StopAllCoroutines() { world().StopSequencesOf(this); }
+SequenceHandle Component::StartCoroutine(Coroutine co) {
+    return world().StartSequence(this, std::move(co));
+}
+void Component::StopCoroutine(SequenceHandle handle) {
+    world().StopSequence(handle);
+}
+void Component::StopAllCoroutines() {
+    world().StopSequencesOf(this);
+}
 
 void Component::Invoke(const std::string& name, double delaySeconds, std::function<void()> fn) {
     world().ScheduleInvoke(this, name, delaySeconds, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { world().CancelInvoke(this, &name); }
-void Component::CancelInvoke() { world().CancelInvoke(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return world().IsInvoking(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    world().CancelInvoke(this, &name);
+}
+void Component::CancelInvoke() {
+    world().CancelInvoke(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return world().IsInvoking(this, name);
+}
 
 } // namespace Engine

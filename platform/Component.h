@@ -65,8 +65,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroying() const { return destroying_; }
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Timed sequences owned by this component.
     SequenceHandle StartCoroutine(Coroutine co);
@@ -81,8 +80,7 @@ public:
 
     // Which per-frame messages the concrete type overrides, found at compile time so that the world's
     // per-frame lists hold only components that have something to do.
-    template <class T>
-    static constexpr uint8_t CallbackMaskOf() {
+    template <class T> static constexpr uint8_t CallbackMaskOf() {
         uint8_t m = 0;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kFixedUpdateBit;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdateBit;

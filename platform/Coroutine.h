@@ -21,8 +21,8 @@ enum class WaitKind { None, Frame, Scaled, Realtime, Until, Sequence };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;              // seconds on the clock the kind names
-    uint64_t frame = 0;            // the frame the wait began in; a wait never ends in that frame
+    double until = 0;   // seconds on the clock the kind names
+    uint64_t frame = 0; // the frame the wait began in; a wait never ends in that frame
     std::function<bool()> predicate;
     SequenceHandle child;
 };
@@ -33,7 +33,9 @@ public:
         WaitState wait;
         std::exception_ptr error;
 
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coroutine get_return_object() {
+            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -71,8 +73,7 @@ double CurrentScaledTime();
 double CurrentRealTime();
 SequenceHandle StartChildSequence(Coroutine co);
 
-template <class Fill>
-struct WaitAwaiter {
+template <class Fill> struct WaitAwaiter {
     Fill fill;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) {

@@ -7,9 +7,12 @@ namespace Engine {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -20,7 +23,8 @@ void StderrSink::Write(LogLevel level, std::string_view text) {
 
 FileSink::FileSink(const std::string& path) {
     file_ = std::fopen(path.c_str(), "a");
-    if (!file_) std::fprintf(stderr, "[warning] cannot open log file '%s'; file logging is off\n", path.c_str());
+    if (!file_)
+        std::fprintf(stderr, "[warning] cannot open log file '%s'; file logging is off\n", path.c_str());
 }
 
 FileSink::~FileSink() {
@@ -33,7 +37,9 @@ void FileSink::Write(LogLevel level, std::string_view text) {
     std::fflush(file_);
 }
 
-void LogCapture::Write(LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
+void LogCapture::Write(LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+}
 
 std::vector<LogLine> LogCapture::Take() {
     std::vector<LogLine> out;
@@ -41,7 +47,9 @@ std::vector<LogLine> LogCapture::Take() {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
@@ -59,13 +67,20 @@ std::vector<std::shared_ptr<LogSink>>& Debug::Sinks() {
     return sinks;
 }
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(Mutex());
-    for (auto& sink : Sinks()) sink->Write(level, text);
+    for (auto& sink : Sinks())
+        sink->Write(level, text);
 }
 
 void Debug::AddSink(std::shared_ptr<LogSink> sink) {

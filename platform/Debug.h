@@ -45,9 +45,9 @@ struct LogLine {
 class LogCapture : public LogSink {
 public:
     void Write(LogLevel level, std::string_view text) override;
-    std::vector<LogLine> Take();                       // lines since the last Take, then forgets them
+    std::vector<LogLine> Take(); // lines since the last Take, then forgets them
     const std::vector<LogLine>& Lines() const { return lines_; }
-    bool Contains(std::string_view fragment) const;    // any line since the last Take contains it
+    bool Contains(std::string_view fragment) const; // any line since the last Take contains it
     size_t Count(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 

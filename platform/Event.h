@@ -7,8 +7,7 @@
 
 namespace Engine {
 
-template <class... Args>
-class BasicEvent {
+template <class... Args> class BasicEvent {
 public:
     using Listener = std::function<void(Args...)>;
 

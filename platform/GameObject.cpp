@@ -13,7 +13,8 @@ GameObject::~GameObject() = default;
 
 Scene* GameObject::scene() const {
     const Transform* t = &transform_;
-    while (t->Parent()) t = t->Parent();
+    while (t->Parent())
+        t = t->Parent();
     return t->gameObject()->scene_;
 }
 

@@ -33,8 +33,7 @@ public:
     bool IsDestroying() const { return destroying_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
@@ -42,36 +41,31 @@ public:
         return raw;
     }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
     // Depth-first over this object and its children; inactive ones only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_.Children())
             if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->Parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
@@ -84,10 +78,10 @@ private:
     friend class Transform;
     friend class Component;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* child : transform_.Children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
@@ -107,8 +101,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 

@@ -1,7 +1,7 @@
 #include "platform/Object.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace Engine {
@@ -57,14 +57,17 @@ std::string DemangledName(const std::type_info& type) {
     return out;
 }
 
-std::string Object::TypeName() const { return DemangledName(typeid(*this)); }
+std::string Object::TypeName() const {
+    return DemangledName(typeid(*this));
+}
 
 void ThrowMissingReference(const std::type_info& type, bool wasAssigned) {
     std::string t = DemangledName(type);
     if (wasAssigned)
         throw MissingReferenceError("MissingReferenceException: the " + t +
                                     " has been destroyed but is still being accessed");
-    throw MissingReferenceError("UnassignedReferenceException: a reference to a " + t + " was never assigned");
+    throw MissingReferenceError("UnassignedReferenceException: a reference to a " + t +
+                                " was never assigned");
 }
 
 } // namespace Engine

@@ -8,15 +8,13 @@ namespace Engine {
 
 // A reference to an Object that reads empty once the object is gone. Using an empty one throws a
 // MissingReferenceError, which the engine turns into one log line at the callback boundary.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->Id() : ObjectId{}) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         Object* o = ObjectTable::Resolve(id_);

@@ -34,7 +34,8 @@ std::string Settings::Get(const std::string& key, const std::string& defaultValu
 
 bool Settings::GetBool(const std::string& key, bool defaultValue) {
     std::string v = Get(key, defaultValue ? "true" : "false");
-    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (v == "true" || v == "1" || v == "yes" || v == "on") return true;
     if (v == "false" || v == "0" || v == "no" || v == "off") return false;
     Debug::LogWarning("Setting '" + key + "' is not a yes/no value ('" + v + "'); using the default");

@@ -30,7 +30,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -87,7 +88,9 @@ void Transform::SetPosition(const Vector3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation = parent_ ? parent_->Rotation().Inverse() * world : world;
@@ -109,6 +112,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return {q.x * safe(localScale.x), q.y * safe(localScale.y), q.z * safe(localScale.z)};
 }
 
-void Transform::Rotate(const Vector3& e) { localRotation = localRotation * Quaternion::Euler(e.x, e.y, e.z); }
+void Transform::Rotate(const Vector3& e) {
+    localRotation = localRotation * Quaternion::Euler(e.x, e.y, e.z);
+}
 
 } // namespace Engine

@@ -35,10 +35,13 @@ World::~World() {
     for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
         std::vector<Ref<GameObject>> roots;
         for (auto& s : scenes_)
-            for (GameObject* r : s->roots) roots.emplace_back(r);
-        for (GameObject* r : persistent_->roots) roots.emplace_back(r);
+            for (GameObject* r : s->roots)
+                roots.emplace_back(r);
+        for (GameObject* r : persistent_->roots)
+            roots.emplace_back(r);
         if (asyncLoad_ && asyncLoad_->staged)
-            for (GameObject* r : asyncLoad_->staged->roots) roots.emplace_back(r);
+            for (GameObject* r : asyncLoad_->staged->roots)
+                roots.emplace_back(r);
         for (auto& r : roots)
             if (GameObject* go = r.Get()) DestroyObjectNow(go);
     }
@@ -50,19 +53,25 @@ World::~World() {
     if (g_current == this) g_current = LivingWorlds().empty() ? nullptr : LivingWorlds().back();
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 World& World::Get() {
     if (!g_current) throw MissingReferenceError("no world is running");
     return *g_current;
 }
 
-void World::MakeCurrent() { g_current = this; }
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-Scene* World::SceneForNewRoot() const { return buildTarget_ ? buildTarget_ : activeScene_; }
+Scene* World::SceneForNewRoot() const {
+    return buildTarget_ ? buildTarget_ : activeScene_;
+}
 
 void World::AddRoot(Scene* s, GameObject* go) {
     go->scene_ = s;
@@ -121,7 +130,9 @@ GameObject* World::Instantiate(const Template& t, const Vector3& position, const
     return root;
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     if (--batchDepth_ > 0) return;
@@ -130,7 +141,8 @@ void World::EndBatch() {
     for (auto& ref : created) {
         GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy_) continue;
-        for (size_t i = 0; i < go->components_.size(); ++i) ActivateComponent(go->components_[i].get());
+        for (size_t i = 0; i < go->components_.size(); ++i)
+            ActivateComponent(go->components_[i].get());
     }
 }
 
@@ -205,7 +217,8 @@ void World::RefreshActive(GameObject* root) {
             (now ? activated : deactivated).emplace_back(go);
         }
         if (!changed && !force) return; // children only depend on this object's state
-        for (Transform* child : go->transform_.children_) self(self, child->owner_, now, false);
+        for (Transform* child : go->transform_.children_)
+            self(self, child->owner_, now, false);
     };
     Transform* parent = root->transform_.parent_;
     bool parentActive = parent ? parent->owner_->activeInHierarchy_ : (root->scene_ && root->scene_->loaded);
@@ -221,7 +234,8 @@ void World::RefreshActive(GameObject* root) {
     }
     for (auto& ref : activated)
         if (GameObject* go = ref.Get())
-            for (auto& c : go->components_) UpdateReady(c.get());
+            for (auto& c : go->components_)
+                UpdateReady(c.get());
     for (auto& ref : activated) {
         GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy_) continue;
@@ -229,7 +243,8 @@ void World::RefreshActive(GameObject* root) {
             batchObjects_.push_back(ref);
             continue;
         }
-        for (size_t i = 0; i < go->components_.size(); ++i) ActivateComponent(go->components_[i].get());
+        for (size_t i = 0; i < go->components_.size(); ++i)
+            ActivateComponent(go->components_[i].get());
     }
 }
 
@@ -256,7 +271,8 @@ void World::DestroyObjectNow(GameObject* go) {
     if (go->destroying_) return;
     std::vector<GameObject*> subtree;
     CollectHierarchy(go, true, subtree);
-    for (GameObject* g : subtree) g->destroying_ = true;
+    for (GameObject* g : subtree)
+        g->destroying_ = true;
     // Every OnDisable before any OnDestroy, parents first, as the removal of a whole tree expects.
     for (GameObject* g : subtree)
         for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -329,7 +345,8 @@ void World::CompactLists() {
     for (int k = 0; k < kCallbackLists; ++k) {
         auto& list = lists_[k];
         std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->listIndex_[k] = static_cast<int32_t>(i);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->listIndex_[k] = static_cast<int32_t>(i);
     }
     listsDirty_ = false;
 }
@@ -349,7 +366,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
 void World::CollectHierarchy(GameObject* go, bool includeInactive, std::vector<GameObject*>& out) const {
     if (!includeInactive && !go->activeInHierarchy_) return;
     out.push_back(go);
-    for (Transform* child : go->transform_.children_) CollectHierarchy(child->owner_, includeInactive, out);
+    for (Transform* child : go->transform_.children_)
+        CollectHierarchy(child->owner_, includeInactive, out);
 }
 
 std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
@@ -357,8 +375,10 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
     out.reserve(objects_.size());
     for (auto& s : scenes_)
         if (s->loaded)
-            for (GameObject* r : s->roots) CollectHierarchy(r, includeInactive, out);
-    for (GameObject* r : persistent_->roots) CollectHierarchy(r, includeInactive, out);
+            for (GameObject* r : s->roots)
+                CollectHierarchy(r, includeInactive, out);
+    for (GameObject* r : persistent_->roots)
+        CollectHierarchy(r, includeInactive, out);
     return out;
 }
 
@@ -397,14 +417,16 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 // and the new one takes part from that pass on.
 void World::Frame(double realDeltaSeconds) {
     MakeCurrent();
-    double dt = std::clamp(std::isfinite(realDeltaSeconds) ? realDeltaSeconds : 0.0, 0.0, time_.maximumDeltaTime);
+    double dt =
+        std::clamp(std::isfinite(realDeltaSeconds) ? realDeltaSeconds : 0.0, 0.0, time_.maximumDeltaTime);
     ++time_.frameCount;
     time_.unscaledDeltaTime = dt;
     time_.realtime += dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
 
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrameBegin(*this);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnFrameBegin(*this);
     RunStarts();
 
     fixedAccumulator_ += time_.deltaTime;
@@ -421,25 +443,31 @@ void World::Frame(double realDeltaSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunList<0>("FixedUpdate");
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFixedStep(*this, time_.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->OnFixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         ++steps;
     }
 
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPreUpdate(*this);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnPreUpdate(*this);
     RunStarts();
     RunList<1>("Update");
     RunSequences();
     RunInvokes();
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnTweens(*this);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnTweens(*this);
     RunList<2>("LateUpdate");
     RunList<3>("OnGUI");
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnRender(*this);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnRender(*this);
     EndOfFrame();
 }
 
-void World::SetTimeScale(double scale) { time_.timeScale = std::isfinite(scale) ? std::max(0.0, scale) : 1.0; }
+void World::SetTimeScale(double scale) {
+    time_.timeScale = std::isfinite(scale) ? std::max(0.0, scale) : 1.0;
+}
 
 void World::RunStarts() {
     while (!pendingStarts_.empty()) {
@@ -457,8 +485,7 @@ void World::RunStarts() {
     }
 }
 
-template <int List>
-void World::RunList(const char* phase) {
+template <int List> void World::RunList(const char* phase) {
     auto& list = lists_[List];
     size_t i = 0;
     // The try sits outside the walk so the hot loop is only a flag test and a call; after a fault the
@@ -590,19 +617,24 @@ bool World::IsSequenceRunning(SequenceHandle h) const {
 }
 
 size_t World::RunningSequenceCount() const {
-    return static_cast<size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(), [](const Sequence& s) { return bool(s.handle); }));
+    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
+                                             [](const Sequence& s) { return bool(s.handle); }));
 }
 
 bool World::WaitOver(const WaitState& w) const {
     if (time_.frameCount <= w.frame) return false;
     switch (w.kind) {
     case WaitKind::None:
-    case WaitKind::Frame: return true;
-    case WaitKind::Scaled: return time_.time + 1e-9 >= w.until;
-    case WaitKind::Realtime: return time_.realtime + 1e-9 >= w.until;
-    case WaitKind::Until: return !w.predicate || w.predicate();
-    case WaitKind::Sequence: return !IsSequenceRunning(w.child);
+    case WaitKind::Frame:
+        return true;
+    case WaitKind::Scaled:
+        return time_.time + 1e-9 >= w.until;
+    case WaitKind::Realtime:
+        return time_.realtime + 1e-9 >= w.until;
+    case WaitKind::Until:
+        return !w.predicate || w.predicate();
+    case WaitKind::Sequence:
+        return !IsSequenceRunning(w.child);
     }
     return true;
 }
@@ -627,9 +659,15 @@ void World::RunSequences() {
 }
 
 namespace detail {
-uint64_t CurrentFrame() { return World::Get().time().frameCount; }
-double CurrentScaledTime() { return World::Get().time().time; }
-double CurrentRealTime() { return World::Get().time().realtime; }
+uint64_t CurrentFrame() {
+    return World::Get().time().frameCount;
+}
+double CurrentScaledTime() {
+    return World::Get().time().time;
+}
+double CurrentRealTime() {
+    return World::Get().time().realtime;
+}
 SequenceHandle StartChildSequence(Coroutine co) {
     World& w = World::Get();
     SequenceHandle parent = w.CurrentSequence();
@@ -647,10 +685,11 @@ Component* World::SequenceOwner(SequenceHandle h) const {
 // ---------------------------------------------------------------------------------------------
 // Delayed calls
 
-void World::ScheduleInvoke(Component* owner, const std::string& name, double delay, std::function<void()> fn) {
+void World::ScheduleInvoke(Component* owner, const std::string& name, double delay,
+                           std::function<void()> fn) {
     if (!owner || !fn) return;
-    invocations_.push_back({Ref<Component>(owner), name, time_.time + std::max(0.0, delay), time_.frameCount,
-                            std::move(fn)});
+    invocations_.push_back(
+        {Ref<Component>(owner), name, time_.time + std::max(0.0, delay), time_.frameCount, std::move(fn)});
 }
 
 void World::CancelInvoke(const Component* owner, const std::string* name) {
@@ -701,7 +740,8 @@ void World::EndOfFrame() {
         for (ObjectId id : queue)
             if (Object* o = ObjectTable::Resolve(id)) DestroyNow(o);
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrameEnd(*this);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnFrameEnd(*this);
     if (listsDirty_) CompactLists();
     if (pendingLoad_ >= 0) PerformSceneLoad();
     AdvanceAsyncLoad();
@@ -766,7 +806,8 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
         Debug::LogWarning("A background load of '" + SceneNameAt(asyncLoad_->buildIndex) +
                           "' was replaced by one of '" + SceneNameAt(buildIndex) + "'");
         if (asyncLoad_->staged)
-            for (GameObject* r : std::vector<GameObject*>(asyncLoad_->staged->roots)) DestroyObjectNow(r);
+            for (GameObject* r : std::vector<GameObject*>(asyncLoad_->staged->roots))
+                DestroyObjectNow(r);
     }
     asyncLoad_ = std::make_unique<AsyncLoad>();
     asyncLoad_->buildIndex = buildIndex;
@@ -778,7 +819,8 @@ void World::UnloadAllScenes() {
     std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
     scenes_.clear();
     for (auto& s : old)
-        for (GameObject* r : std::vector<GameObject*>(s->roots)) DestroyObjectNow(r);
+        for (GameObject* r : std::vector<GameObject*>(s->roots))
+            DestroyObjectNow(r);
     // Anything created by an OnDestroy during teardown went into the new active scene or is gone.
 }
 
@@ -813,7 +855,8 @@ void World::PerformSceneLoad() {
     pendingLoad_ = -1;
     if (asyncLoad_) { // a direct load wins over a background one still under way
         if (asyncLoad_->staged)
-            for (GameObject* r : std::vector<GameObject*>(asyncLoad_->staged->roots)) DestroyObjectNow(r);
+            for (GameObject* r : std::vector<GameObject*>(asyncLoad_->staged->roots))
+                DestroyObjectNow(r);
         asyncLoad_.reset();
     }
     // The new scene exists (empty, not yet loaded) while the old ones tear down, so that anything
@@ -821,7 +864,8 @@ void World::PerformSceneLoad() {
     auto placeholder = std::make_unique<Scene>();
     activeScene_ = placeholder.get();
     UnloadAllScenes();
-    for (GameObject* r : std::vector<GameObject*>(placeholder->roots)) DestroyObjectNow(r);
+    for (GameObject* r : std::vector<GameObject*>(placeholder->roots))
+        DestroyObjectNow(r);
     activeScene_ = nullptr;
     Scene* s = BuildScene(index, true);
     activeScene_ = s;
@@ -847,7 +891,8 @@ void World::AdvanceAsyncLoad() {
     Scene* s = staged.get();
     staged->loaded = true;
     scenes_.push_back(std::move(staged));
-    for (GameObject* r : std::vector<GameObject*>(s->roots)) RefreshActive(r);
+    for (GameObject* r : std::vector<GameObject*>(s->roots))
+        RefreshActive(r);
     op->progress = 1.0f;
     op->isDone = true;
     if (onSceneLoaded) onSceneLoaded(*s);

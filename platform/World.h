@@ -37,7 +37,7 @@ struct AsyncOperation {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void OnFrameBegin(World&) {}              // input state for this frame
+    virtual void OnFrameBegin(World&) {}               // input state for this frame
     virtual void OnFixedStep(World&, double /*dt*/) {} // after FixedUpdate: physics step and its callbacks
     virtual void OnPreUpdate(World&) {}                // pointer presses reach UI buttons
     virtual void OnTweens(World&) {}
@@ -46,9 +46,9 @@ public:
 };
 
 struct TimeState {
-    double time = 0;             // game time, seconds (scaled)
-    double realtime = 0;         // unscaled seconds since the world started
-    double deltaTime = 0;        // scaled duration of this frame (fixed step inside FixedUpdate)
+    double time = 0;      // game time, seconds (scaled)
+    double realtime = 0;  // unscaled seconds since the world started
+    double deltaTime = 0; // scaled duration of this frame (fixed step inside FixedUpdate)
     double unscaledDeltaTime = 0;
     double fixedTime = 0;
     double timeScale = 1;
@@ -105,14 +105,12 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // Every object in hierarchy order; inactive ones too when asked.
     std::vector<GameObject*> AllObjects(bool includeInactive) const;
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* go : AllObjects(includeInactive))
             if (T* c = go->GetComponent<T>(); c && (includeInactive || c->Enabled())) return c;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* go : AllObjects(includeInactive))
             for (T* c : go->GetComponents<T>())
@@ -124,7 +122,8 @@ public:
     // ---- frame loop
     void Frame(double realDeltaSeconds);
     void Frames(int count, double realDeltaSeconds) {
-        for (int i = 0; i < count; ++i) Frame(realDeltaSeconds);
+        for (int i = 0; i < count; ++i)
+            Frame(realDeltaSeconds);
     }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -149,14 +148,12 @@ public:
     std::function<void(const Scene&)> onSceneLoaded;
 
     // ---- systems
-    template <class T>
-    T* GetSystem() const {
+    template <class T> T* GetSystem() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
-    template <class T, class... Args>
-    T& GetOrAddSystem(Args&&... args) {
+    template <class T, class... Args> T& GetOrAddSystem(Args&&... args) {
         if (T* t = GetSystem<T>()) return *t;
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
@@ -178,8 +175,7 @@ public:
 
     // Runs `fn` as a callback of `owner`: a missing reference or other error inside it becomes one log
     // error line naming the component and its object, and the frame goes on.
-    template <class F>
-    void Guard(const Component* owner, const char* phase, F&& fn) {
+    template <class F> void Guard(const Component* owner, const char* phase, F&& fn) {
         // The id, not the pointer, is kept: the callback may have removed its own component.
         ObjectId id = owner ? owner->Id() : ObjectId{};
         try {
@@ -221,8 +217,7 @@ private:
     };
 
     void RunStarts();
-    template <int List>
-    void RunList(const char* phase);
+    template <int List> void RunList(const char* phase);
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();

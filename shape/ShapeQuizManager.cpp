@@ -7,8 +7,10 @@
 #include "state/UiManager.h"
 
 void ShapeQuizManager::Awake() {
-    if (!Instance) Instance = this;
-    else Instance = nullptr;
+    if (!Instance)
+        Instance = this;
+    else
+        Instance = nullptr;
 }
 
 void ShapeQuizManager::Start() {
@@ -24,6 +26,8 @@ void ShapeQuizManager::CheckComplete(int score) {
     }
     if (score < TargetQuizScore[static_cast<size_t>(selectedLevel)]) return;
     Engine::Debug::Log("Level Completed");
-    if (UiManager* ui = UiManager::Instance.Get()) ui->OnLevelCompleted.Invoke();
-    else Engine::Debug::LogWarning("ShapeQuizManager: no level flow to tell");
+    if (UiManager* ui = UiManager::Instance.Get())
+        ui->OnLevelCompleted.Invoke();
+    else
+        Engine::Debug::LogWarning("ShapeQuizManager: no level flow to tell");
 }

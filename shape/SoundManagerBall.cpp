@@ -2,11 +2,19 @@
 
 #include "platform/Debug.h"
 
-void SoundManagerBall::Start() { PlayMenuMusic(); }
+void SoundManagerBall::Start() {
+    PlayMenuMusic();
+}
 
-void SoundManagerBall::PlayMenuMusic() { PlayMusic(menuMusic, true, 0.175f); }
-void SoundManagerBall::PlayMusicGame() { PlayMusic(gameMusic, true, 0.15f); }
-void SoundManagerBall::PlayGameOverMusic() { PlayMusic(gameOverMusic, false, 0.3f); }
+void SoundManagerBall::PlayMenuMusic() {
+    PlayMusic(menuMusic, true, 0.175f);
+}
+void SoundManagerBall::PlayMusicGame() {
+    PlayMusic(gameMusic, true, 0.15f);
+}
+void SoundManagerBall::PlayGameOverMusic() {
+    PlayMusic(gameOverMusic, false, 0.3f);
+}
 
 void SoundManagerBall::PlayMusic(const Engine::ClipRef& a, bool isLooping, float volume) {
     Engine::AudioSource* source = musicSource.Get();
@@ -22,9 +30,15 @@ void SoundManagerBall::PlayMusic(const Engine::ClipRef& a, bool isLooping, float
     source->Play();
 }
 
-void SoundManagerBall::playFallingSound() { playPlayerSound(fallingSound, 0.005f); }
-void SoundManagerBall::playShatterSound() { playSound(shatterSound, 0.1f); }
-void SoundManagerBall::playGemSound() { playSound(gemCollectSound, 0.1f); }
+void SoundManagerBall::playFallingSound() {
+    playPlayerSound(fallingSound, 0.005f);
+}
+void SoundManagerBall::playShatterSound() {
+    playSound(shatterSound, 0.1f);
+}
+void SoundManagerBall::playGemSound() {
+    playSound(gemCollectSound, 0.1f);
+}
 
 void SoundManagerBall::playSound(const Engine::ClipRef& audioClip, float volume) {
     Engine::AudioSource* source = audioSource.Get();

@@ -4,7 +4,9 @@
 #include "platform/World.h"
 #include "shape/jelly.h"
 
-void cameraScript::OnEnable() { setup(); }
+void cameraScript::OnEnable() {
+    setup();
+}
 
 void cameraScript::setup() {
     if (!target) {

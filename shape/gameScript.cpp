@@ -41,8 +41,10 @@ const Vector3 kBoardStart{-2, -2, 3};
 } // namespace
 
 void gameScript::Awake() {
-    if (!Instance) Instance = this;
-    else Instance = nullptr; // two controllers: neither is trusted
+    if (!Instance)
+        Instance = this;
+    else
+        Instance = nullptr; // two controllers: neither is trusted
 
     camColor = {0.75f, 0.75f, 0.75f, 1};
     camColorBlack = {0, 0, 0, 1};
@@ -54,8 +56,10 @@ void gameScript::Awake() {
     tileMatDay = {{0.0390625f, 0.54296875f, 0.79296875f, 1},
                   {0.0390625f, 0.78125f, 0.078125f, 1},
                   {0.859375f, 0.6640625f, 0.17578125f, 1}};
-    if (tileMat) tileMat->color = tileMatDay[0];
-    else Debug::LogWarning("gameScript: no tile material; the tiles keep their colour");
+    if (tileMat)
+        tileMat->color = tileMatDay[0];
+    else
+        Debug::LogWarning("gameScript: no tile material; the tiles keep their colour");
 
     setupGame();
     gameState = GameState::fadeblackout;
@@ -71,11 +75,15 @@ void gameScript::Start() {
     if (!store.HasKey("GamesPlayed")) store.SetInt("GamesPlayed", 0);
 }
 
-bool gameScript::RunBeganThisFrame() const { return world().time().frameCount == runBeganFrame_; }
+bool gameScript::RunBeganThisFrame() const {
+    return world().time().frameCount == runBeganFrame_;
+}
 
 void gameScript::Shown(const Engine::Ref<Engine::GameObject>& panel, bool shown, const char* field) const {
-    if (Engine::GameObject* go = panel.Get()) go->SetActive(shown);
-    else if (panel.WasAssigned() || shown) Debug::LogWarning(std::string("gameScript: no ") + field + " to show or hide");
+    if (Engine::GameObject* go = panel.Get())
+        go->SetActive(shown);
+    else if (panel.WasAssigned() || shown)
+        Debug::LogWarning(std::string("gameScript: no ") + field + " to show or hide");
 }
 
 void gameScript::ShowScore() {
@@ -100,33 +108,41 @@ void gameScript::setupGame() {
     SetText(menuBestScore, "BEST SCORE: " + std::to_string(store.GetInt("HiScore", 0)));
     SetText(menuGamesPlayed, "GAMES PLAYED: " + std::to_string(store.GetInt("GamesPlayed", 0)));
 
-    for (Engine::GameObject* old : world().FindGameObjectsWithTag("Tile")) world().Destroy(old, 0.2);
+    for (Engine::GameObject* old : world().FindGameObjectsWithTag("Tile"))
+        world().Destroy(old, 0.2);
 
     Engine::World& w = world();
     if (plane) {
-        if (Engine::GameObject* p = w.Instantiate(plane, kBoardStart, Engine::Quaternion::Identity())) p->name = "Plane";
+        if (Engine::GameObject* p = w.Instantiate(plane, kBoardStart, Engine::Quaternion::Identity()))
+            p->name = "Plane";
     } else {
         Debug::LogWarning("gameScript: no start plane template");
     }
     if (sphere) {
-        if (Engine::GameObject* s = w.Instantiate(sphere, kBoardStart, Engine::Quaternion::Identity())) s->name = "Jelly";
+        if (Engine::GameObject* s = w.Instantiate(sphere, kBoardStart, Engine::Quaternion::Identity()))
+            s->name = "Jelly";
     } else {
         Debug::LogError("gameScript: no ball template; the run has no ball");
     }
 
     if (Engine::Camera* cam = Engine::Camera::MainOf(w)) {
         cam->transform().SetPosition({5, 5, -5});
-        if (auto* follow = cam->GetComponent<cameraScript>()) follow->setup();
-        else Debug::LogWarning("gameScript: the main camera has no cameraScript; it will not follow the ball");
+        if (auto* follow = cam->GetComponent<cameraScript>())
+            follow->setup();
+        else
+            Debug::LogWarning("gameScript: the main camera has no cameraScript; it will not follow the ball");
     } else {
         Debug::LogWarning("gameScript: no main camera");
     }
 
     startPosition = kBoardStart;
-    if (!tile.empty()) Lay(tile[0], startPosition);
-    else Debug::LogError("gameScript: no tile templates; the lane stays empty");
+    if (!tile.empty())
+        Lay(tile[0], startPosition);
+    else
+        Debug::LogError("gameScript: no tile templates; the lane stays empty");
     actualPosition = startPosition;
-    for (int i = 0; i < kStartTiles; ++i) buildTile(true);
+    for (int i = 0; i < kStartTiles; ++i)
+        buildTile(true);
 }
 
 void gameScript::buildTile(bool start) {
@@ -135,7 +151,8 @@ void gameScript::buildTile(bool start) {
     if (tile.empty()) return;
     size_t index = 0;
     // A period that is not positive would never come round: hurdles are then left out.
-    if (!start && tile.size() >= 2 && showHurdlesAfterNumOfTiles > 0 && numOfTiles % showHurdlesAfterNumOfTiles == 0)
+    if (!start && tile.size() >= 2 && showHurdlesAfterNumOfTiles > 0 &&
+        numOfTiles % showHurdlesAfterNumOfTiles == 0)
         index = static_cast<size_t>(Engine::Random::Range(1, static_cast<int>(tile.size())));
     if (Engine::GameObject* go = Lay(tile[index], actualPosition)) go->tag = "Tile";
 }
@@ -232,8 +249,10 @@ void gameScript::gameOver() {
 
     AudioClipsSource* clips = AudioClipsSource::Instance.Get();
     if (clips && clips->gameOver) Singleton<SoundManager>::Instance()->PlayEffect(clips->gameOver);
-    if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowInterstitialMediation();
-    else Debug::LogWarning("gameScript: no advert controller; no advert after the game");
+    if (AdsManager* ads = AdsManager::instance.Get())
+        ads->ShowInterstitialMediation();
+    else
+        Debug::LogWarning("gameScript: no advert controller; no advert after the game");
 }
 
 void gameScript::playGame() {
@@ -281,4 +300,6 @@ void gameScript::retryGame() {
     if (SoundManagerBall* s = soundManager()) s->PlayMenuMusic();
 }
 
-void gameScript::quitGame() { Engine::Application::Quit(); }
+void gameScript::quitGame() {
+    Engine::Application::Quit();
+}

@@ -8,7 +8,8 @@
 void jelly::Start() {
     if (!Instance) Instance = this;
     ball_position = world().Find("cube");
-    if (!ball_position) Engine::Debug::LogWarning("jelly: no marker named \"cube\"; shapes start where they are");
+    if (!ball_position)
+        Engine::Debug::LogWarning("jelly: no marker named \"cube\"; shapes start where they are");
     if (shapes.empty()) {
         Engine::Debug::LogError("jelly: no shapes; the ball cannot switch");
         return;

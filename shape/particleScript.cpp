@@ -2,4 +2,6 @@
 
 #include "platform/World.h"
 
-void particleScript::Start() { world().Destroy(gameObject(), kLifetime); }
+void particleScript::Start() {
+    world().Destroy(gameObject(), kLifetime);
+}

@@ -25,8 +25,10 @@ void playerController::PlaceOnMarker() {
     Engine::GameObject* marker = world().Find("cube");
     if (!marker) return;
     const Engine::Vector3 at = marker->transform().Position();
-    if (Engine::Rigidbody* rb = rigidBody.Get()) rb->SetPosition(at);
-    else transform().SetPosition(at);
+    if (Engine::Rigidbody* rb = rigidBody.Get())
+        rb->SetPosition(at);
+    else
+        transform().SetPosition(at);
 }
 
 void playerController::OnEnable() {
@@ -38,7 +40,8 @@ void playerController::Start() {
     fallingDown = false;
     if (Engine::GameObject* controller = world().Find("GameController"))
         gameScriptReference = controller->GetComponent<gameScript>();
-    if (!gameScriptReference) Debug::LogError("playerController: no gameScript on \"GameController\"; the ball stays put");
+    if (!gameScriptReference)
+        Debug::LogError("playerController: no gameScript on \"GameController\"; the ball stays put");
     PlaceOnMarker();
     secondTimeEnable = true;
 }
@@ -46,8 +49,10 @@ void playerController::Start() {
 void playerController::Update() {
     if (!InGame()) return;
     gameScript& game = *gameScriptReference;
-    const bool pressed = Engine::Input::GetKeyDown(Engine::KeyCode::Space) || Engine::Input::GetMouseButtonDown(0);
-    if (pressed && !game.RunBeganThisFrame() && Engine::Input::mousePosition().x < Engine::Screen::width() / 2)
+    const bool pressed =
+        Engine::Input::GetKeyDown(Engine::KeyCode::Space) || Engine::Input::GetMouseButtonDown(0);
+    if (pressed && !game.RunBeganThisFrame() &&
+        Engine::Input::mousePosition().x < Engine::Screen::width() / 2)
         game.addScore(1);
 
     const float y = transform().Position().y;
@@ -99,7 +104,9 @@ void playerController::OnTriggerEnter(Engine::Collider* other) {
     if (g) g->addScore(1);
     ShapeQuizManager* quiz = ShapeQuizManager::Instance.Get();
     gameScript* shared = gameScript::Instance.Get();
-    if (quiz && shared) quiz->CheckComplete(shared->score);
-    else Debug::LogWarning("playerController: no level checker or controller; the point is not checked");
+    if (quiz && shared)
+        quiz->CheckComplete(shared->score);
+    else
+        Debug::LogWarning("playerController: no level checker or controller; the point is not checked");
     Sparkle();
 }

@@ -15,6 +15,8 @@ void GameManager::Awake() {
     world().DontDestroyOnLoad(gameObject());
 }
 
-void GameManager::ChangeScene(const std::string& SceneName) { world().LoadScene(SceneName); }
+void GameManager::ChangeScene(const std::string& SceneName) {
+    world().LoadScene(SceneName);
+}
 
 } // namespace MainGame

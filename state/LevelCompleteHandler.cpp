@@ -22,15 +22,21 @@ constexpr float kMainMenuFillSeconds = 0.2f;
 constexpr float kRestartFillSeconds = 0.25f;
 constexpr float kNextFillSeconds = 0.3f;
 
-std::string Who(const char* operation) { return std::string(kWho) + "." + operation; }
+std::string Who(const char* operation) {
+    return std::string(kWho) + "." + operation;
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
 bool LevelCompleteHandler::ParseCount(std::string_view text, int32_t& out) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -55,7 +61,8 @@ void LevelCompleteHandler::StartScoreAppearance() {
             .SetEase(Engine::Ease::OutBounce)
             .SetUpdate(true);
     else
-        Engine::Debug::LogWarning(Who("StartScoreAppearance") + ": 'StatsPannel' is not set; it does not grow in");
+        Engine::Debug::LogWarning(Who("StartScoreAppearance") +
+                                  ": 'StatsPannel' is not set; it does not grow in");
 
     // Begun before the texts are read: a bad text stops the reading below, not the presentation.
     StartCoroutine(AppearScore());
@@ -63,11 +70,10 @@ void LevelCompleteHandler::StartScoreAppearance() {
     auto read = [this](const Engine::Ref<Engine::Text>& number, const char* field, int32_t& into) {
         const Engine::Text* t = number.Get();
         if (t && ParseCount(t->text, into)) return true;
-        Engine::Debug::LogError(Who("StartScoreAppearance") + ": '" + field + "' " +
-                                (t ? "holds '" + t->text + "', not a whole number of 0 or more"
-                                   : std::string("is not set")) +
-                                "; the counts stay at " + std::to_string(tempScore) + " and " +
-                                std::to_string(tempCash));
+        Engine::Debug::LogError(
+            Who("StartScoreAppearance") + ": '" + field + "' " +
+            (t ? "holds '" + t->text + "', not a whole number of 0 or more" : std::string("is not set")) +
+            "; the counts stay at " + std::to_string(tempScore) + " and " + std::to_string(tempCash));
         return false;
     };
     if (!read(ScoreText, "ScoreText", tempScore)) return;
@@ -81,7 +87,8 @@ void LevelCompleteHandler::ResetPositions() {
         if (go)
             Engine::Tween::Scale(go, Engine::Vector3::Zero(), kResetSeconds).SetUpdate(true);
         else
-            Engine::Debug::LogWarning(Who("ResetPositions") + ": '" + field + "' is not set; it is not reset");
+            Engine::Debug::LogWarning(Who("ResetPositions") + ": '" + field +
+                                      "' is not set; it is not reset");
     };
     shrink(Score.Get(), "Score");
     shrink(Cash.Get(), "Cash");
@@ -144,8 +151,9 @@ void LevelCompleteHandler::GrowRow(const Engine::Ref<Engine::GameObject>& row, c
         .OnComplete(std::move(then));
 }
 
-void LevelCompleteHandler::CountUp(const Engine::Ref<Engine::Text>& number, int32_t LevelCompleteHandler::*count,
-                                   const char* field, std::function<void()> then) {
+void LevelCompleteHandler::CountUp(const Engine::Ref<Engine::Text>& number,
+                                   int32_t LevelCompleteHandler::*count, const char* field,
+                                   std::function<void()> then) {
     Engine::Text* t = number.Get();
     if (!t) {
         Engine::Debug::LogWarning(std::string(kWho) + ": '" + field + "' is not set; its count is skipped");
@@ -158,8 +166,8 @@ void LevelCompleteHandler::CountUp(const Engine::Ref<Engine::Text>& number, int3
     Pop(number, count, pops, t->gameObject()->transform().localScale, std::move(then));
 }
 
-void LevelCompleteHandler::Pop(Engine::Ref<Engine::Text> number, int32_t LevelCompleteHandler::*count, int64_t left,
-                               Engine::Vector3 from, std::function<void()> then) {
+void LevelCompleteHandler::Pop(Engine::Ref<Engine::Text> number, int32_t LevelCompleteHandler::*count,
+                               int64_t left, Engine::Vector3 from, std::function<void()> then) {
     auto finish = [this](const std::function<void()>& next) {
         Engine::Debug::Log("Times Loop Begun....... " + std::to_string(TempVal));
         TempVal = 0;
@@ -187,8 +195,8 @@ void LevelCompleteHandler::Pop(Engine::Ref<Engine::Text> number, int32_t LevelCo
         });
 }
 
-void LevelCompleteHandler::Fill(const Engine::Ref<Engine::GameObject>& button, const char* field, float seconds,
-                                std::function<void()> then) {
+void LevelCompleteHandler::Fill(const Engine::Ref<Engine::GameObject>& button, const char* field,
+                                float seconds, std::function<void()> then) {
     Engine::Image* image = button ? button->GetComponent<Engine::Image>() : nullptr;
     if (!image) {
         Engine::Debug::LogWarning(std::string(kWho) + ": '" + field + "' " +

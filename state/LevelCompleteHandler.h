@@ -47,8 +47,8 @@ public:
 private:
     void GrowRow(const Engine::Ref<Engine::GameObject>& row, const char* field, std::function<void()> then);
     // One pop of the number per step of the count (one pop for a count of 0), then `then`.
-    void CountUp(const Engine::Ref<Engine::Text>& number, int32_t LevelCompleteHandler::*count, const char* field,
-                 std::function<void()> then);
+    void CountUp(const Engine::Ref<Engine::Text>& number, int32_t LevelCompleteHandler::*count,
+                 const char* field, std::function<void()> then);
     void Pop(Engine::Ref<Engine::Text> number, int32_t LevelCompleteHandler::*count, int64_t left,
              Engine::Vector3 from, std::function<void()> then);
     void Fill(const Engine::Ref<Engine::GameObject>& button, const char* field, float seconds,

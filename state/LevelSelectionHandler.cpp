@@ -60,6 +60,10 @@ void LevelSelectionHandler::LevelButtonPressed(int val) {
     NextButtonClick();
 }
 
-void LevelSelectionHandler::NextButtonClick() { MainGame::GameManager::Instance->ChangeScene("Loading"); }
+void LevelSelectionHandler::NextButtonClick() {
+    MainGame::GameManager::Instance->ChangeScene("Loading");
+}
 
-void LevelSelectionHandler::BackButtonClick() { MainGame::GameManager::Instance->ChangeScene("MainMenu"); }
+void LevelSelectionHandler::BackButtonClick() {
+    MainGame::GameManager::Instance->ChangeScene("MainMenu");
+}

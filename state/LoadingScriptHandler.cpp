@@ -19,7 +19,9 @@ std::string LoadingScriptHandler::FormatProgress(float loadProgress) {
     return std::string(buf) + "%";
 }
 
-void LoadingScriptHandler::Start() { StartCoroutine(LoadAsychronously(2)); }
+void LoadingScriptHandler::Start() {
+    StartCoroutine(LoadAsychronously(2));
+}
 
 Engine::Coroutine LoadingScriptHandler::LoadAsychronously(int sceneIndex) {
     auto operation = world().LoadSceneAsync(sceneIndex);

@@ -16,13 +16,19 @@ namespace {
 
 constexpr const char* kWho = "UiManager";
 
-std::string Who(const char* operation) { return std::string(kWho) + "." + operation; }
+std::string Who(const char* operation) {
+    return std::string(kWho) + "." + operation;
+}
 
 // Bytes of the UTF-8 character that starts at `at`; a broken lead byte counts as one, so typing
 // never cuts a letter in half and never stalls on bad text.
 size_t CharacterLength(const std::string& s, size_t at) {
     const auto lead = static_cast<unsigned char>(s[at]);
-    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    size_t n = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 1;
     if (at + n > s.size()) return 1;
     for (size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[at + k]) & 0xC0) != 0x80) return 1;
@@ -130,10 +136,12 @@ void UiManager::OnlevelupNext() {
             ++state->SelectedLevel;
         else
             // The last level's screen offers no next level; a stray press plays the last level again.
-            Engine::Debug::LogWarning(Who("OnlevelupNext") + ": level " + std::to_string(state->SelectedLevel) +
+            Engine::Debug::LogWarning(Who("OnlevelupNext") + ": level " +
+                                      std::to_string(state->SelectedLevel) +
                                       " is the last level; it is played again");
     } else {
-        Engine::Debug::LogError(Who("OnlevelupNext") + ": no game state is registered; the level is not raised");
+        Engine::Debug::LogError(Who("OnlevelupNext") +
+                                ": no game state is registered; the level is not raised");
     }
     PlayEffect(&AudioClipsSource::GenericButtonClip, "GenericButtonClip", "OnlevelupNext");
     ChangeScene("Gameplay", "OnlevelupNext");
@@ -170,12 +178,15 @@ void UiManager::OkButton() {
     SetShown(schoolEnv, false, "OkButton", "schoolEnv");
 }
 
-void UiManager::EnableNightMode() { SetShown(NightVisionEffect, true, "EnableNightMode", "NightVisionEffect"); }
+void UiManager::EnableNightMode() {
+    SetShown(NightVisionEffect, true, "EnableNightMode", "NightVisionEffect");
+}
 
 void UiManager::PlayText() {
     Engine::Text* text = KidDialogueText.Get();
     if (!text) {
-        Engine::Debug::LogWarning(Who("PlayText") + ": 'KidDialogueText' is not set; there is nothing to type");
+        Engine::Debug::LogWarning(Who("PlayText") +
+                                  ": 'KidDialogueText' is not set; there is nothing to type");
         return;
     }
     // Asked again while typing: start over with the whole message, not the part typed so far (unless
@@ -213,10 +224,12 @@ void UiManager::SetShown(const Engine::Ref<Engine::GameObject>& object, bool sho
         go->SetActive(shown);
         return;
     }
-    Engine::Debug::LogWarning(Who(who) + ": '" + field + "' is not set; it is not " + (shown ? "shown" : "hidden"));
+    Engine::Debug::LogWarning(Who(who) + ": '" + field + "' is not set; it is not " +
+                              (shown ? "shown" : "hidden"));
 }
 
-void UiManager::PlayEffect(Engine::ClipRef AudioClipsSource::*clip, const char* clipName, const char* who) const {
+void UiManager::PlayEffect(Engine::ClipRef AudioClipsSource::*clip, const char* clipName,
+                           const char* who) const {
     AudioClipsSource* catalogue = AudioClipsSource::Instance.Get();
     if (!catalogue) {
         Engine::Debug::LogWarning(Who(who) + ": no clip catalogue; '" + clipName + "' is not played");

@@ -63,7 +63,8 @@ protected:
     }
     std::vector<std::string> TakeLines() {
         std::vector<std::string> out;
-        for (auto& l : log->Take()) out.push_back(l.text);
+        for (auto& l : log->Take())
+            out.push_back(l.text);
         return out;
     }
 

@@ -108,7 +108,8 @@ TEST_F(AdsFixture, AnEmptyApplicationIdLeavesNetworkAOffWithoutCrashing) {
     Frames(2);
     EXPECT_TRUE(log->Contains("Network A: no application id was given"));
     EXPECT_FALSE(m->interstitial->IsLoaded());
-    EXPECT_TRUE(log->Contains("HandleInterstitialFailedToLoad event received with message: Network A is not set up"));
+    EXPECT_TRUE(
+        log->Contains("HandleInterstitialFailedToLoad event received with message: Network A is not set up"));
     m->ShowInterstitialMediation();
     EXPECT_TRUE(Shown() == std::vector<std::string>{"B"});
 }
@@ -118,7 +119,8 @@ class SecondController : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        world.RegisterScene("MainMenu", [this](Engine::World&) { MakeController("b-game-menu", "MenuAdsManager"); });
+        world.RegisterScene("MainMenu",
+                            [this](Engine::World&) { MakeController("b-game-menu", "MenuAdsManager"); });
         world.RegisterScene("Gameplay", [](Engine::World& w) { w.CreateGameObject("Level"); });
         world.LoadScene("MainMenu");
         Frames(3);

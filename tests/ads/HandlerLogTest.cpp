@@ -15,8 +15,9 @@ struct HandlerCase {
     std::function<void(AdsManager&)> raise;
     const char* line;
 };
-void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const HandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandlerLines : public AdsFixture, public ::testing::WithParamInterface<HandlerCase> {};
 
@@ -56,13 +57,16 @@ const HandlerCase kHandlerCases[] = {
     {"InterstitialLeft", [](AdsManager& m) { m.interstitial->leftApplication.Invoke(); },
      "HandleInterstitialLeftApplication event received"},
     // Rewarded adverts are never requested: their handlers are only called directly.
-    {"RewardedLoaded", [](AdsManager& m) { m.HandleRewardedAdLoaded(); }, "HandleRewardedAdLoaded event received"},
+    {"RewardedLoaded", [](AdsManager& m) { m.HandleRewardedAdLoaded(); },
+     "HandleRewardedAdLoaded event received"},
     {"RewardedFailedToLoad", [](AdsManager& m) { m.HandleRewardedAdFailedToLoad("none"); },
      "HandleRewardedAdFailedToLoad event received with message: none"},
-    {"RewardedOpening", [](AdsManager& m) { m.HandleRewardedAdOpening(); }, "HandleRewardedAdOpening event received"},
+    {"RewardedOpening", [](AdsManager& m) { m.HandleRewardedAdOpening(); },
+     "HandleRewardedAdOpening event received"},
     {"RewardedFailedToShow", [](AdsManager& m) { m.HandleRewardedAdFailedToShow("busy"); },
      "HandleRewardedAdFailedToShow event received with message: busy"},
-    {"RewardedClosed", [](AdsManager& m) { m.HandleRewardedAdClosed(); }, "HandleRewardedAdClosed event received"},
+    {"RewardedClosed", [](AdsManager& m) { m.HandleRewardedAdClosed(); },
+     "HandleRewardedAdClosed event received"},
     {"RewardWhole", [](AdsManager& m) { m.HandleUserEarnedReward(10, "coins"); },
      "HandleRewardedAdRewarded event received for 10 coins"},
     {"RewardFraction", [](AdsManager& m) { m.HandleUserEarnedReward(2.5, "stars"); },
@@ -74,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Ads, HandlerLines, ::testing::ValuesIn(kHandlerCases),
 
 TEST_F(AdsFixture, TheNetworksOwnFailureMessageReachesTheLog) {
     SettledController(false, false);
-    EXPECT_TRUE(log->Contains(
-        "HandleInterstitialFailedToLoad event received with message: No fill: test network A has no advert to give"));
+    EXPECT_TRUE(log->Contains("HandleInterstitialFailedToLoad event received with message: No fill: test "
+                              "network A has no advert to give"));
 }
 
 TEST_F(AdsFixture, NoRewardedHandlerIsAttachedToAnyAdvert) {
@@ -84,12 +88,16 @@ TEST_F(AdsFixture, NoRewardedHandlerIsAttachedToAnyAdvert) {
     auto names = [](const auto& a) {
         std::vector<std::string> all;
         for (auto* list : {&a.loaded, &a.opened, &a.closed, &a.leftApplication})
-            for (auto& n : list->ListenerNames()) all.push_back(n);
-        for (auto& n : a.failedToLoad.ListenerNames()) all.push_back(n);
+            for (auto& n : list->ListenerNames())
+                all.push_back(n);
+        for (auto& n : a.failedToLoad.ListenerNames())
+            all.push_back(n);
         return all;
     };
-    for (const auto& n : names(*m->interstitial)) EXPECT_EQ(n.find("Rewarded"), std::string::npos) << n;
-    for (const auto& n : names(*m->bannerView)) EXPECT_EQ(n.find("Rewarded"), std::string::npos) << n;
+    for (const auto& n : names(*m->interstitial))
+        EXPECT_EQ(n.find("Rewarded"), std::string::npos) << n;
+    for (const auto& n : names(*m->bannerView))
+        EXPECT_EQ(n.find("Rewarded"), std::string::npos) << n;
     EXPECT_EQ(names(*m->interstitial).size(), 5u);
     EXPECT_EQ(names(*m->bannerView).size(), 5u);
 }

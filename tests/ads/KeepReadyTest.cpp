@@ -61,7 +61,8 @@ TEST_F(AdsFixture, ALoadThatFinallySucceedsStartsTheWaitsOverAndStopsRetrying) {
     Frames(2);
     const double firstDue = m->RetryDueAt();
     ASSERT_GT(firstDue, 0);
-    world.Frames(static_cast<int>(std::ceil((firstDue - world.time().realtime) / kDt)) + 2, kDt); // fails again
+    world.Frames(static_cast<int>(std::ceil((firstDue - world.time().realtime) / kDt)) + 2,
+                 kDt); // fails again
     ASSERT_NEAR(m->RetryDueAt() - world.time().realtime, 10, 0.1);
 
     // Network A has adverts again: the waiting interstitial is filled and no retry is left waiting.

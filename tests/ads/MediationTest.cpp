@@ -21,8 +21,9 @@ struct MediationCase {
     Networks shown;
     bool showAdLine;
 };
-void PrintTo(const MediationCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const MediationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MediationTable : public AdsFixture, public ::testing::WithParamInterface<MediationCase> {};
 
@@ -98,8 +99,9 @@ struct NetworkBOnlyCase {
     bool bReady;
     Networks shown;
 };
-void PrintTo(const NetworkBOnlyCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const NetworkBOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NetworkBOnly : public AdsFixture, public ::testing::WithParamInterface<NetworkBOnlyCase> {};
 
@@ -123,10 +125,12 @@ struct ShowInterstitialCase {
     Networks shown;
     bool newRequest;
 };
-void PrintTo(const ShowInterstitialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShowInterstitialCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-
-class ShowInterstitialTable : public AdsFixture, public ::testing::WithParamInterface<ShowInterstitialCase> {};
+class ShowInterstitialTable : public AdsFixture,
+                              public ::testing::WithParamInterface<ShowInterstitialCase> {};
 
 TEST_P(ShowInterstitialTable, PrefersALoadedAElseRequestsANewOneAndTriesB) {
     const ShowInterstitialCase& c = GetParam();

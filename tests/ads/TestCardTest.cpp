@@ -35,8 +35,8 @@ protected:
         pause = AddButton(w, canvas, "OnPauseButtonPressed", {0, 0}, {160, 100});
         corner = AddButton(w, canvas, "CornerButton", {1, 1}, {-60, -60});
     }
-    Engine::Button* AddButton(Engine::World& w, Engine::GameObject* canvas, const std::string& name, Vector2 anchor,
-                              Vector2 at) {
+    Engine::Button* AddButton(Engine::World& w, Engine::GameObject* canvas, const std::string& name,
+                              Vector2 anchor, Vector2 at) {
         Engine::GameObject* go = w.CreateGameObject(name, &canvas->transform());
         auto* rect = go->AddComponent<Engine::RectTransform>();
         rect->anchorMin = rect->anchorMax = anchor;
@@ -89,9 +89,11 @@ TEST_F(CardFixture, CloseButtonIsLargeTopRightAndCoversNoGameButton) {
     EXPECT_GT(r.xMax(), 1280 - 64);
     EXPECT_GT(r.yMax(), 720 - 64);
     // The game's own corner button is hidden under the card, not reachable through it.
-    EXPECT_EQ(Engine::UiEventSystem::HitTest(world, Engine::UiEventSystem::ScreenCenter(corner->gameObject())),
-              close->GetComponent<Engine::Button>());
-    EXPECT_EQ(close->GetComponent<Engine::Button>()->OperationNames(), std::vector<std::string>{"CloseAdvert"});
+    EXPECT_EQ(
+        Engine::UiEventSystem::HitTest(world, Engine::UiEventSystem::ScreenCenter(corner->gameObject())),
+        close->GetComponent<Engine::Button>());
+    EXPECT_EQ(close->GetComponent<Engine::Button>()->OperationNames(),
+              std::vector<std::string>{"CloseAdvert"});
 }
 
 TEST_F(CardFixture, SaysItIsAnAdvertAndWhichNetwork) {
@@ -99,13 +101,16 @@ TEST_F(CardFixture, SaysItIsAnAdvertAndWhichNetwork) {
         std::function<void()> show;
         const char* label;
     };
-    const Case cases[] = {{[this] { controller->ShowInterstitialMediation(); }, "Test advert \xE2\x80\x94 network A"},
-                          {[this] { controller->ShowNetworkBInterstitial(); }, "Test advert \xE2\x80\x94 network B"}};
+    const Case cases[] = {
+        {[this] { controller->ShowInterstitialMediation(); }, "Test advert \xE2\x80\x94 network A"},
+        {[this] { controller->ShowNetworkBInterstitial(); }, "Test advert \xE2\x80\x94 network B"}};
     for (const Case& c : cases) {
         c.show();
         ASSERT_NE(world.Find("AdvertCard/AdvertPanel/AdvertTitle"), nullptr);
-        EXPECT_EQ(world.Find("AdvertCard/AdvertPanel/AdvertTitle")->GetComponent<Engine::Text>()->text, "Advert");
-        EXPECT_EQ(world.Find("AdvertCard/AdvertPanel/AdvertLabel")->GetComponent<Engine::Text>()->text, c.label);
+        EXPECT_EQ(world.Find("AdvertCard/AdvertPanel/AdvertTitle")->GetComponent<Engine::Text>()->text,
+                  "Advert");
+        EXPECT_EQ(world.Find("AdvertCard/AdvertPanel/AdvertLabel")->GetComponent<Engine::Text>()->text,
+                  c.label);
         ads().Card()->Close();
         Frames(1);
     }

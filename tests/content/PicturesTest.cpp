@@ -11,13 +11,15 @@ using Engine::Sprite;
 
 int Differing(const Sprite& a, const Sprite& b) {
     int n = 0;
-    for (size_t i = 3; i < a.rgba.size(); i += 4) n += (a.rgba[i] > 127) != (b.rgba[i] > 127) ? 1 : 0;
+    for (size_t i = 3; i < a.rgba.size(); i += 4)
+        n += (a.rgba[i] > 127) != (b.rgba[i] > 127) ? 1 : 0;
     return n;
 }
 
 double Coverage(const Sprite& s) {
     double sum = 0;
-    for (size_t i = 3; i < s.rgba.size(); i += 4) sum += s.rgba[i] / 255.0;
+    for (size_t i = 3; i < s.rgba.size(); i += 4)
+        sum += s.rgba[i] / 255.0;
     return sum / static_cast<double>(s.width * s.height);
 }
 

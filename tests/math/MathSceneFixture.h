@@ -87,9 +87,7 @@ protected:
 
     void Frames(int n) { world.Frames(n, kDt); }
 
-    Engine::GameObject* Find(const std::string& name) {
-        return world.Find(name, true);
-    }
+    Engine::GameObject* Find(const std::string& name) { return world.Find(name, true); }
     bool Shown(const std::string& name) {
         Engine::GameObject* go = Find(name);
         return go && go->ActiveInHierarchy();

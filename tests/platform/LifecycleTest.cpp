@@ -106,7 +106,8 @@ TEST_F(LifecycleTest, RemovalDuringFrameTakesEffectAtItsEnd) {
     a->onUpdate = [](Recorder& self) { self.world().Destroy(self.gameObject()); };
     world.Frame(1.0 / 60);
     // B still updates in the frame of the request; A goes at the end, OnDisable before OnDestroy.
-    EXPECT_EQ(Take(), (Lines{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Lines{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(world.Find("A"), nullptr);
     world.Frame(1.0 / 60);
@@ -227,7 +228,8 @@ TEST_F(LifecycleTest, ReferencesReadEmptyAfterRemovalEvenWhenSlotsAreReused) {
     world.Frame(1.0 / 60);
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rc);
-    for (int i = 0; i < 10; ++i) world.CreateGameObject("new")->AddComponent<Recorder>();
+    for (int i = 0; i < 10; ++i)
+        world.CreateGameObject("new")->AddComponent<Recorder>();
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rc);
     EXPECT_TRUE(ra == nullptr);

@@ -25,9 +25,7 @@ protected:
             state->AddComponent<Keeper>();
         });
         world.RegisterScene("Loading", [](World& w) { w.CreateGameObject("LoadingRoot"); });
-        world.RegisterScene("Play", [](World& w) {
-            w.CreateGameObject("PlayRoot")->AddComponent<Keeper>();
-        });
+        world.RegisterScene("Play", [](World& w) { w.CreateGameObject("PlayRoot")->AddComponent<Keeper>(); });
     }
     World world;
     static constexpr double kFrame = 1.0 / 60;

@@ -9,7 +9,9 @@
 #include "tests/shape/RunnerFixture.h"
 
 namespace {
-std::string ShownName() { return App::AutoplayShape::ShownShape(); }
+std::string ShownName() {
+    return App::AutoplayShape::ShownShape();
+}
 } // namespace
 
 TEST_F(Runner, TapsCycleTheShapesDuringARunOnly) {
@@ -91,7 +93,8 @@ TEST_F(Runner, FallingOffCuesOnceThenEndsTheGameBelowMinusTen) {
     OpenToMenu();
     StartRun();
     Engine::ScopedLogCapture cap;
-    for (Engine::GameObject* t : world.FindGameObjectsWithTag("Tile")) world.Destroy(t);
+    for (Engine::GameObject* t : world.FindGameObjectsWithTag("Tile"))
+        world.Destroy(t);
     world.Destroy(world.Find("Plane"));
     auto* ball = jelly::Instance->Shown()->GetComponent<playerController>();
     int cueFrame = -1;
@@ -117,7 +120,8 @@ TEST_F(Runner, ACrashRemovesTheBallAndTheSparkleClearsItselfASecondLater) {
     StartRun();
     Engine::ScopedLogCapture cap;
     // Without taps the ball keeps its round shape, which only the hoop lets through.
-    for (int i = 0; i < 60 * 120 && game().inGame(); ++i) world.Frame(kDt);
+    for (int i = 0; i < 60 * 120 && game().inGame(); ++i)
+        world.Frame(kDt);
     ASSERT_EQ(game().gameState, gameScript::GameState::over);
     EXPECT_TRUE(cap->Contains("Wall") || cap->Contains("Bar") || cap->Contains("Top"));
     world.Frame(kDt);
@@ -136,8 +140,10 @@ TEST_F(Runner, AWellPlayedRunScoresThroughHurdlesToTheLevelTarget) {
     ui->OnLevelCompleted.AddListener([&] { ++completions; }, "test");
     StartRun();
     for (int i = 0; i < 60 * 90 && completions == 0 && game().inGame(); ++i) {
-        if (App::AutoplayShape::WantsTap(world)) Tap(900);
-        else world.Frame(kDt);
+        if (App::AutoplayShape::WantsTap(world))
+            Tap(900);
+        else
+            world.Frame(kDt);
     }
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(game().score, ShapeQuizManager::Instance->TargetQuizScore[0]);

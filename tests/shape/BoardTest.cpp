@@ -37,7 +37,8 @@ TEST_F(Runner, HurdlesComeOnMultiplesOfThePeriodCountedOverAllTiles) {
         EXPECT_EQ(IsHurdle(LastTile()), n % 20 == 0) << "tile " << n;
     }
     // Period 22 after the 50th point: the next hurdle is the next multiple of 22 (88), not 80 + 22.
-    for (int i = 0; i < 50; ++i) game().addScore(1);
+    for (int i = 0; i < 50; ++i)
+        game().addScore(1);
     EXPECT_EQ(game().showHurdlesAfterNumOfTiles, 22);
     EXPECT_FLOAT_EQ(playerController::speed, 8);
     for (int n = 81; n <= 88; ++n) {
@@ -55,7 +56,8 @@ TEST_F(Runner, FiftyPointStepsAndTheirResetAtGameOver) {
         int period;
     };
     for (Step s : {Step{49, 6, 20}, Step{1, 8, 22}, Step{49, 8, 22}, Step{1, 10, 24}}) {
-        for (int i = 0; i < s.points; ++i) game().addScore(1);
+        for (int i = 0; i < s.points; ++i)
+            game().addScore(1);
         EXPECT_FLOAT_EQ(playerController::speed, s.speed) << "at " << game().score;
         EXPECT_EQ(game().showHurdlesAfterNumOfTiles, s.period) << "at " << game().score;
     }
@@ -71,7 +73,8 @@ TEST_F(Runner, FiftyPointStepsAndTheirResetAtGameOver) {
 TEST_F(Runner, ScoreShowsFiveDigitsAndRecordsKeepTheBest) {
     OpenToMenu();
     StartRun();
-    for (int i = 0; i < 42; ++i) game().addScore(1);
+    for (int i = 0; i < 42; ++i)
+        game().addScore(1);
     EXPECT_EQ(TextOf("scoreText"), "00042");
     game().gameOver();
     EXPECT_TRUE(Shown("GameOverPanel"));
@@ -87,7 +90,8 @@ TEST_F(Runner, ScoreShowsFiveDigitsAndRecordsKeepTheBest) {
 
     // A poorer game keeps the best and still counts.
     game().playGame();
-    for (int i = 0; i < 7; ++i) game().addScore(1);
+    for (int i = 0; i < 7; ++i)
+        game().addScore(1);
     game().gameOver();
     EXPECT_EQ(store.GetInt("HiScore"), 42);
     EXPECT_EQ(TextOf("hiScoreText1"), "00042");

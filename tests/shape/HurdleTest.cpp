@@ -16,9 +16,9 @@ struct HurdleCase {
 class HurdleFit : public Runner, public ::testing::WithParamInterface<HurdleCase> {};
 
 const HurdleCase kCases[] = {
-    {1, "gate", "Pillar", true}, {1, "gate", "Ball", false}, {1, "gate", "Slab", false},
-    {2, "slot", "Slab", true},   {2, "slot", "Ball", false}, {2, "slot", "Pillar", false},
-    {3, "hoop", "Ball", true},   {3, "hoop", "Pillar", false}, {3, "hoop", "Slab", false},
+    {1, "gate", "Pillar", true},     {1, "gate", "Ball", false},     {1, "gate", "Slab", false},
+    {2, "slot", "Slab", true},       {2, "slot", "Ball", false},     {2, "slot", "Pillar", false},
+    {3, "hoop", "Ball", true},       {3, "hoop", "Pillar", false},   {3, "hoop", "Slab", false},
     {1, "gate", "Pillar", true, 12}, {1, "gate", "Ball", false, 12}, {2, "slot", "Pillar", false, 12},
     {3, "hoop", "Ball", true, 12},   {3, "hoop", "Slab", false, 12},
 };
@@ -32,8 +32,10 @@ TEST_P(HurdleFit, OneShapePerHurdle) {
     game().tile = {game().tile[0], game().tile[c.hurdle]};
     StartRun();
     playerController::speed = c.speed;
-    while (App::AutoplayShape::ShownShape() != c.shape) Tap(900);
-    for (int i = 0; i < 60 * 30 && game().inGame() && game().score == 0; ++i) world.Frame(kDt);
+    while (App::AutoplayShape::ShownShape() != c.shape)
+        Tap(900);
+    for (int i = 0; i < 60 * 30 && game().inGame() && game().score == 0; ++i)
+        world.Frame(kDt);
     if (c.passes) {
         EXPECT_EQ(game().score, 1);
         EXPECT_TRUE(game().inGame());
@@ -47,7 +49,8 @@ TEST_P(HurdleFit, OneShapePerHurdle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hurdles, HurdleFit, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<HurdleCase>& param) {
-    return std::string(param.param.kind) + "_" + param.param.shape + "_at" +
-           std::to_string(static_cast<int>(param.param.speed));
-});
+INSTANTIATE_TEST_SUITE_P(Hurdles, HurdleFit, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HurdleCase>& param) {
+                             return std::string(param.param.kind) + "_" + param.param.shape + "_at" +
+                                    std::to_string(static_cast<int>(param.param.speed));
+                         });

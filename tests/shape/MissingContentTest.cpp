@@ -35,6 +35,8 @@ TEST_F(Runner, ASpoiledHurdleSetupMeansNoHurdlesRatherThanAFault) {
     // With the plain tile alone there is no hurdle to draw.
     game().showHurdlesAfterNumOfTiles = 20;
     game().tile.resize(1);
-    for (int i = 0; i < 40; ++i) game().buildTile(false);
-    for (Engine::GameObject* t : Tiles()) EXPECT_FALSE(IsHurdle(t));
+    for (int i = 0; i < 40; ++i)
+        game().buildTile(false);
+    for (Engine::GameObject* t : Tiles())
+        EXPECT_FALSE(IsHurdle(t));
 }

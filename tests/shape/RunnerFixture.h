@@ -60,7 +60,8 @@ protected:
             auto* state = world.CreateGameObject("GameManager")->AddComponent<MainGame::GameManager>();
             state->GameMode = 2;
             state->SelectedLevel = selectedLevel;
-            Content::FillCatalogue(*world.CreateGameObject("AudioClipsSource")->AddComponent<AudioClipsSource>());
+            Content::FillCatalogue(
+                *world.CreateGameObject("AudioClipsSource")->AddComponent<AudioClipsSource>());
             ui = world.CreateGameObject("UiManager")->AddComponent<UiManager>();
             root = Content::BuildShapeModeRoot(world);
         }
@@ -83,9 +84,7 @@ protected:
     void Frames(int n) { world.Frames(n, kDt); }
     gameScript& game() { return *gameScript::Instance; }
 
-    Engine::GameObject* Find(const std::string& name) {
-        return world.Find(name, true);
-    }
+    Engine::GameObject* Find(const std::string& name) { return world.Find(name, true); }
     bool Shown(const std::string& name) {
         Engine::GameObject* go = Find(name);
         return go && go->ActiveInHierarchy();
@@ -109,18 +108,21 @@ protected:
     // Tiles sorted along the lane.
     std::vector<Engine::GameObject*> Tiles() {
         std::vector<Engine::GameObject*> out = world.FindGameObjectsWithTag("Tile");
-        std::sort(out.begin(), out.end(), [](auto* a, auto* b) {
-            return a->transform().Position().z < b->transform().Position().z;
-        });
+        std::sort(out.begin(), out.end(),
+                  [](auto* a, auto* b) { return a->transform().Position().z < b->transform().Position().z; });
         return out;
     }
-    static bool IsHurdle(const Engine::GameObject* tile) { return tile->transform().Find("Opening") != nullptr; }
+    static bool IsHurdle(const Engine::GameObject* tile) {
+        return tile->transform().Find("Opening") != nullptr;
+    }
     Engine::GameObject* LastTile() { return Tiles().back(); }
     // Plays as the autoplay does (right-half taps when the shape does not fit) for up to `frames`.
     void PlayWell(int frames) {
         for (int i = 0; i < frames && game().inGame(); ++i) {
-            if (App::AutoplayShape::WantsTap(world)) Tap(900);
-            else world.Frame(kDt);
+            if (App::AutoplayShape::WantsTap(world))
+                Tap(900);
+            else
+                world.Frame(kDt);
         }
     }
 

@@ -92,7 +92,8 @@ protected:
         world.Frame(kDt);
     }
     void RunSeconds(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kDt) world.Frame(kDt);
+        for (double t = 0; t < seconds - 1e-9; t += kDt)
+            world.Frame(kDt);
     }
     // "name:music" / "name:effect" of every clip started since the last call.
     std::vector<std::string> Played() {
@@ -122,13 +123,13 @@ TEST_F(LevelFlowTest, CompletionStoresTheNextLevelOnlyWhenItIsHigher) {
         int expected; // -1: nothing stored
     };
     const Case cases[] = {
-        {2, 3, -1, "UnlockLevel_2", 4},  // first win in the mode
-        {1, 2, 6, "UnlockLevel_1", 6},   // replaying an earlier level never lowers progress
+        {2, 3, -1, "UnlockLevel_2", 4},   // first win in the mode
+        {1, 2, 6, "UnlockLevel_1", 6},    // replaying an earlier level never lowers progress
         {1, 10, -1, "UnlockLevel_1", 11}, // the last level still stores its "next"
         {3, 5, 5, "UnlockLevel_3", 6},
-        {1, 4, 5, "UnlockLevel_1", 5},   // equal to the next level: left alone
+        {1, 4, 5, "UnlockLevel_1", 5},    // equal to the next level: left alone
         {1, 14, -1, "UnlockLevel_1", 11}, // past the tables: no more than the last level gives
-        {7, 2, -1, "UnlockLevel_7", -1}, // a mode that does not exist stores nothing
+        {7, 2, -1, "UnlockLevel_7", -1},  // a mode that does not exist stores nothing
     };
     for (const Case& c : cases) {
         store.DeleteAll();
@@ -249,9 +250,9 @@ TEST_F(LevelFlowTest, LeavingButtonsSetNormalTimeAndLoadTheirScene) {
         int level;
     };
     const Case cases[] = {
-        {"fail", "Restart", "Loading", 4},          {"fail", "MainMenu", "MainMenu", 4},
-        {"complete", "RestartBtn", "Loading", 4},   {"complete", "NextLevelBtn", "Gameplay", 5},
-        {"complete", "MainMenuBtn", "MainMenu", 4}, {"pause", "OnLevelRestart", "Loading", 4},
+        {"fail", "Restart", "Loading", 4},           {"fail", "MainMenu", "MainMenu", 4},
+        {"complete", "RestartBtn", "Loading", 4},    {"complete", "NextLevelBtn", "Gameplay", 5},
+        {"complete", "MainMenuBtn", "MainMenu", 4},  {"pause", "OnLevelRestart", "Loading", 4},
         {"pause", "OnMainMenuClick", "MainMenu", 4},
     };
     for (const Case& c : cases) {
@@ -352,10 +353,12 @@ TEST_F(LevelFlowTest, OkButtonInStoryModeChangesNothing) {
     ui.ObjectiveDialogue->SetActive(true); // as if something had opened it: the story mode closes its own
     // Keyed by object, not name: the modes' content shares names like "ScoreText".
     std::map<Engine::GameObject*, bool> before;
-    for (Engine::GameObject* go : world.AllObjects(true)) before[go] = go->ActiveSelf();
+    for (Engine::GameObject* go : world.AllObjects(true))
+        before[go] = go->ActiveSelf();
     ui.OkButton();
     world.Frame(kDt);
-    for (Engine::GameObject* go : world.AllObjects(true)) EXPECT_EQ(go->ActiveSelf(), before[go]) << go->name;
+    for (Engine::GameObject* go : world.AllObjects(true))
+        EXPECT_EQ(go->ActiveSelf(), before[go]) << go->name;
 }
 
 TEST_F(LevelFlowTest, NightVisionTintsTheLevelWithoutTakingPresses) {
@@ -379,7 +382,8 @@ TEST_F(LevelFlowTest, PlayTextTypesOneLetterEveryEighthOfASecondOfGameTime) {
         const char* text;
         bool typing;
     };
-    const Step steps[] = {{7, "a", true}, {1, "ab", true}, {8, "abc", true}, {7, "abc", true}, {1, "abc", false}};
+    const Step steps[] = {
+        {7, "a", true}, {1, "ab", true}, {8, "abc", true}, {7, "abc", true}, {1, "abc", false}};
     int frame = 0;
     for (const Step& s : steps) {
         world.Frames(s.frames, kDt);
@@ -502,9 +506,9 @@ TEST_F(LevelFlowTest, AControllerWithoutContentStillStoresAndSaysWhatIsMissing) 
     ui->PlayText();
     ui->EnableNightMode();
     EXPECT_EQ(store.GetInt("UnlockLevel_2"), 6);
-    for (const char* field : {"'LevelCompleteScreen' is not set", "'PauseScreen' is not set", "'shapeGame' is not set",
-                              "'ObjectiveDialogue' is not set", "'KidDialogueText' is not set",
-                              "'NightVisionEffect' is not set"})
+    for (const char* field :
+         {"'LevelCompleteScreen' is not set", "'PauseScreen' is not set", "'shapeGame' is not set",
+          "'ObjectiveDialogue' is not set", "'KidDialogueText' is not set", "'NightVisionEffect' is not set"})
         EXPECT_TRUE(cap->Contains(field)) << field;
 }
 

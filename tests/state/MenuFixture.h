@@ -53,9 +53,7 @@ protected:
     }
 
     // By name, shown or not, first in hierarchy order.
-    Engine::GameObject* Find(const std::string& name) {
-        return world.Find(name, true);
-    }
+    Engine::GameObject* Find(const std::string& name) { return world.Find(name, true); }
     bool Shown(const std::string& name) {
         Engine::GameObject* go = Find(name);
         return go && go->ActiveInHierarchy();

@@ -61,7 +61,9 @@ protected:
         return h;
     }
 
-    static float Fill(const Engine::Ref<GameObject>& b) { return b->GetComponent<Engine::Image>()->fillAmount; }
+    static float Fill(const Engine::Ref<GameObject>& b) {
+        return b->GetComponent<Engine::Image>()->fillAmount;
+    }
 
     Sample Take() const {
         const LevelCompleteHandler& h = *panel;
@@ -101,12 +103,12 @@ protected:
     }
     static std::vector<std::string> Counting(const std::string& start, int upTo) {
         std::vector<std::string> out{start};
-        for (int i = 1; i <= upTo; ++i) out.push_back(std::to_string(i));
+        for (int i = 1; i <= upTo; ++i)
+            out.push_back(std::to_string(i));
         return out;
     }
     // The first sample index from `from` on at which `holds` is true, or -1.
-    template <class F>
-    static int FirstWhere(const std::vector<Sample>& trace, F holds, int from = 0) {
+    template <class F> static int FirstWhere(const std::vector<Sample>& trace, F holds, int from = 0) {
         for (size_t i = static_cast<size_t>(from); i < trace.size(); ++i)
             if (holds(trace[i])) return static_cast<int>(i);
         return -1;
@@ -127,7 +129,8 @@ TEST_F(ResultPanelTest, CountsTheScoreThenTheCashThenFillsTheButtonsInOrderOnRea
 
     // One step after another, never overlapping.
     int scoreCounted = FirstWhere(trace, [](const Sample& s) { return s.score == "1"; });
-    int scoreDone = FirstWhere(trace, [](const Sample& s) { return s.score == "12"; }, scoreCounted);
+    int scoreDone = FirstWhere(
+        trace, [](const Sample& s) { return s.score == "12"; }, scoreCounted);
     int cashShown = FirstWhere(trace, [](const Sample& s) { return s.cashRowShown; });
     int cashCounted = FirstWhere(trace, [](const Sample& s) { return s.cash == "1"; });
     int menuFilled = FirstWhere(trace, [](const Sample& s) { return s.menuFill == 1; });
@@ -218,9 +221,10 @@ TEST_F(ResultPanelTest, ATextThatIsNotACountStopsTheReadingButNotThePresentation
         const char* field;
     };
     const Case cases[] = {
-        {"abc", "3", 0, "ScoreText"},   {"12a", "3", 0, "ScoreText"}, {"1.5", "3", 0, "ScoreText"},
-        {"", "3", 0, "ScoreText"},      {"  ", "3", 0, "ScoreText"},  {"1 2", "3", 0, "ScoreText"},
-        {"-3", "3", 0, "ScoreText"},    {"99999999999", "3", 0, "ScoreText"},
+        {"abc", "3", 0, "ScoreText"},      {"12a", "3", 0, "ScoreText"},
+        {"1.5", "3", 0, "ScoreText"},      {"", "3", 0, "ScoreText"},
+        {"  ", "3", 0, "ScoreText"},       {"1 2", "3", 0, "ScoreText"},
+        {"-3", "3", 0, "ScoreText"},       {"99999999999", "3", 0, "ScoreText"},
         {"\xD9\xA3", "3", 0, "ScoreText"}, // a digit, but not one of 0-9
         {"7", "three", 7, "CashText"},
     };
@@ -247,10 +251,21 @@ TEST(ResultPanelParse, ReadsWholeDecimalCountsOnly) {
         int32_t value;
     };
     const Case cases[] = {
-        {"12", true, 12},           {" 12 ", true, 12}, {"+7", true, 7},   {"-0", true, 0},
-        {"007", true, 7},           {"\t5\n", true, 5}, {"2147483647", true, 2147483647},
-        {"2147483648", false, 0},   {"-1", false, 0},   {"+", false, 0},   {"", false, 0},
-        {"1e3", false, 0},          {"0x10", false, 0}, {"+ 4", false, 0}, {"4-", false, 0},
+        {"12", true, 12},
+        {" 12 ", true, 12},
+        {"+7", true, 7},
+        {"-0", true, 0},
+        {"007", true, 7},
+        {"\t5\n", true, 5},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"-1", false, 0},
+        {"+", false, 0},
+        {"", false, 0},
+        {"1e3", false, 0},
+        {"0x10", false, 0},
+        {"+ 4", false, 0},
+        {"4-", false, 0},
     };
     for (const Case& c : cases) {
         int32_t out = -99;

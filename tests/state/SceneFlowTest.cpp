@@ -40,13 +40,15 @@ protected:
             b->AddComponent<Button>()->interactable = level == 1;
             h->LevelObjs.emplace_back(b);
             if (level > 1 && level - 1 <= locks)
-                h->LockObjs.emplace_back(world.CreateGameObject("Lock" + std::to_string(level), &b->transform()));
+                h->LockObjs.emplace_back(
+                    world.CreateGameObject("Lock" + std::to_string(level), &b->transform()));
         }
         return h;
     }
     static int OpenLevels(LevelSelectionHandler* h) {
         int n = 0;
-        for (auto& b : h->LevelObjs) n += b->GetComponent<Button>()->interactable ? 1 : 0;
+        for (auto& b : h->LevelObjs)
+            n += b->GetComponent<Button>()->interactable ? 1 : 0;
         return n;
     }
 
@@ -62,8 +64,9 @@ TEST_F(SceneFlowTest, LoadingTextFollowsTheSinglePrecisionGeneralFormat) {
         const char* text;
         float fill;
     };
-    const Case cases[] = {{0.0f, "0%", 0.0f},           {0.3f, "33.33334%", 0.3333333f}, {0.45f, "50%", 0.5f},
-                          {0.6f, "66.66667%", 0.6666667f}, {0.9f, "100%", 1.0f},        {1.0f, "100%", 1.0f},
+    const Case cases[] = {{0.0f, "0%", 0.0f},   {0.3f, "33.33334%", 0.3333333f},
+                          {0.45f, "50%", 0.5f}, {0.6f, "66.66667%", 0.6666667f},
+                          {0.9f, "100%", 1.0f}, {1.0f, "100%", 1.0f},
                           {-0.2f, "0%", 0.0f}};
     for (const Case& c : cases) {
         EXPECT_EQ(LoadingScriptHandler::FormatProgress(c.progress), c.text) << c.progress;

@@ -11,7 +11,8 @@ namespace {
 
 int Occurrences(const std::string& haystack, const std::string& needle) {
     int n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+        ++n;
     return n;
 }
 
@@ -39,8 +40,9 @@ struct PlayCase {
     bool aReady, bReady;
     const char* shown; // the `ads` answer after the play button
 };
-void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayButtonAdvert : public AdvertScript, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -71,7 +73,8 @@ TEST_F(AdvertScript, TheCardCoversTheMenuUntilItIsClosed) {
     GameRunner game;
     GameRun run = game.Script(Ready(true, true) + "press PlayButtonClick\npress MathQuizMode\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("'MathQuizMode' cannot be pressed: it is covered by 'AdvertBlocker'"), std::string::npos)
+    EXPECT_NE(run.err.find("'MathQuizMode' cannot be pressed: it is covered by 'AdvertBlocker'"),
+              std::string::npos)
         << run.err;
 }
 
@@ -86,7 +89,8 @@ ad-close
 ads
 )");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("{\"ads\":[{\"network\":\"A\"},{\"network\":\"A\"}]}"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("{\"ads\":[{\"network\":\"A\"},{\"network\":\"A\"}]}"), std::string::npos)
+        << run.out;
 }
 
 TEST_F(AdvertScript, ModeAndLevelChoicesShowNoAdvert) {
@@ -130,10 +134,11 @@ TEST(AdvertCommands, RejectWhatTheyCannotDo) {
 
 TEST_F(AdvertScript, SettingsDecideTheNetworksAtStart) {
     GameRunner game;
-    GameRun run = game.Script("expect-log \"game id 'game-from-command-line'\"\nframes 5\npress PlayButtonClick\nads\n"
-                              "ad-close\n",
-                              {"--set", "ads.a.ready=false", "--set", "ads.b.ready=true", "--set",
-                               "ads.b.gameId=game-from-command-line"});
+    GameRun run =
+        game.Script("expect-log \"game id 'game-from-command-line'\"\nframes 5\npress PlayButtonClick\nads\n"
+                    "ad-close\n",
+                    {"--set", "ads.a.ready=false", "--set", "ads.b.ready=true", "--set",
+                     "ads.b.gameId=game-from-command-line"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("{\"ads\":[{\"network\":\"B\"}]}"), std::string::npos) << run.out;
 }

@@ -14,7 +14,8 @@ std::string ReadAll(int fd) {
     std::string out;
     char buf[4096];
     ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
     return out;
 }
 
@@ -22,7 +23,8 @@ std::string ReadAll(int fd) {
 
 GameRunner::GameRunner() {
     std::random_device rd;
-    dir_ = (std::filesystem::temp_directory_path() / ("game-system-" + std::to_string(rd()) + std::to_string(getpid())))
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("game-system-" + std::to_string(rd()) + std::to_string(getpid())))
                .string();
     dataDir_ = dir_ + "/data";
     std::filesystem::create_directories(dir_);
@@ -37,8 +39,9 @@ GameRun GameRunner::Script(const std::string& script, const std::vector<std::str
     std::string path = dir_ + "/script.txt";
     std::ofstream(path) << script;
     // Adverts stay out of the way unless a test asks for them (the advert scripts set readiness).
-    std::vector<std::string> args = {"--headless", "--script", path, "--data-dir", dataDir_, "--seed", "7", "--quiet",
-                                     "--set", "ads.a.ready=false", "--set", "ads.b.ready=false"};
+    std::vector<std::string> args = {
+        "--headless", "--script", path,    "--data-dir",        dataDir_, "--seed",
+        "7",          "--quiet",  "--set", "ads.a.ready=false", "--set",  "ads.b.ready=false"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return Run(args);
 }
@@ -58,7 +61,8 @@ GameRun GameRunner::Run(const std::vector<std::string>& args, const std::string&
         std::string binary = GAME_BINARY;
         argv.push_back(binary.data());
         std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
+        for (auto& a : copy)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());
         _exit(127);

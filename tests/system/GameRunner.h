@@ -16,8 +16,9 @@ public:
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
 
-    // Writes `script` to a file and runs `game --headless --script FILE --data-dir DIR --seed 7 --quiet`, with
-// both advert networks not ready (extra arguments come after, so a test can make them ready).
+    // Writes `script` to a file and runs `game --headless --script FILE --data-dir DIR --seed 7 --quiet`,
+    // with
+    // both advert networks not ready (extra arguments come after, so a test can make them ready).
     GameRun Script(const std::string& script, const std::vector<std::string>& extraArgs = {});
     // Runs the game with exactly these arguments and `input` on standard input.
     GameRun Run(const std::vector<std::string>& args, const std::string& input = "");

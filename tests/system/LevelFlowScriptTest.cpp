@@ -12,8 +12,8 @@ namespace {
 // From the menu into a level of a mode, the way a player gets there. The test networks have no adverts
 // to give here: a card would cover the very buttons these scripts press.
 std::string EnterLevel(const std::string& modeButton, int level) {
-    return "ad-ready A false\nad-ready B false\npress PlayButtonClick\npress " + modeButton + "\npress Level" +
-           std::to_string(level) + "\nframes 8\nexpect-state scene Gameplay\n";
+    return "ad-ready A false\nad-ready B false\npress PlayButtonClick\npress " + modeButton +
+           "\npress Level" + std::to_string(level) + "\nframes 8\nexpect-state scene Gameplay\n";
 }
 // The math and shape modes open on their objective dialogue.
 const std::string kCloseDialogue = "expect ObjectiveDialogue active true\npress OkButton\n";
@@ -86,7 +86,8 @@ expect Lock2 active false
 expect Level3 interactable false
 )");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find(R"({"clips":[{"name":"gameOver","kind":"effect"}]})"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"({"clips":[{"name":"gameOver","kind":"effect"}]})"), std::string::npos)
+        << run.out;
 }
 
 TEST(LevelFlowScript, RestartFromTheFailedScreenThenOnToTheNextLevel) {

@@ -10,7 +10,8 @@ namespace {
 
 int Count(const std::string& haystack, const std::string& needle) {
     int n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+        ++n;
     return n;
 }
 
@@ -20,7 +21,8 @@ std::string ExpectUnlocked(int unlocked) {
     for (int level = 1; level <= 10; ++level) {
         bool open = level <= std::max(unlocked, 1);
         s += "expect Level" + std::to_string(level) + " interactable " + (open ? "true" : "false") + "\n";
-        if (level > 1) s += "expect Lock" + std::to_string(level) + " active " + (open ? "false" : "true") + "\n";
+        if (level > 1)
+            s += "expect Lock" + std::to_string(level) + " active " + (open ? "false" : "true") + "\n";
     }
     return s;
 }
@@ -42,10 +44,10 @@ TEST(GameScript, StoredProgressShowsCappedWithoutLowerClamp) {
         int unlocked;
     };
     const Case cases[] = {
-        {"UnlockLevel_2", "ShapeMode", "3", 3},       {"UnlockLevel_1", "MathQuizMode", "11", 10},
-        {"UnlockLevel_1", "MathQuizMode", "10", 10},  {"UnlockLevel_3", "StoryMode", "2", 2},
-        {"UnlockLevel_1", "MathQuizMode", "1", 1},    {"UnlockLevel_1", "MathQuizMode", "0", 1},
-        {"UnlockLevel_1", "MathQuizMode", "-4", 1},   {"UnlockLevel_3", "StoryMode", "abc", 1},
+        {"UnlockLevel_2", "ShapeMode", "3", 3},      {"UnlockLevel_1", "MathQuizMode", "11", 10},
+        {"UnlockLevel_1", "MathQuizMode", "10", 10}, {"UnlockLevel_3", "StoryMode", "2", 2},
+        {"UnlockLevel_1", "MathQuizMode", "1", 1},   {"UnlockLevel_1", "MathQuizMode", "0", 1},
+        {"UnlockLevel_1", "MathQuizMode", "-4", 1},  {"UnlockLevel_3", "StoryMode", "abc", 1},
         {"UnlockLevel_1", "StoryMode", "7", 1}, // each mode reads its own key only
     };
     for (const Case& c : cases) {
@@ -171,7 +173,8 @@ TEST(GameScript, ScriptErrorsHaveTheirExitCodesAndStopTheRun) {
         {"get \"unterminated\n", 2, "script.txt:1: unterminated quoted text"},
         {"# a comment\n\nexpect-state scene Gameplay\nset-pref ran 1\n", 1,
          "script.txt:3: expected state scene = Gameplay, found MainMenu"},
-        {"expect Nowhere text hi\n", 1, "script.txt:1: expected Nowhere text = hi, found no object named 'Nowhere'"},
+        {"expect Nowhere text hi\n", 1,
+         "script.txt:1: expected Nowhere text = hi, found no object named 'Nowhere'"},
         {"expect-log \"no such line\"\n", 1, "script.txt:1: expected a log line containing 'no such line'"},
         {"ad-close\n", 1, "ad-close: no advert is being shown"},
         {"screenshot /no/such/folder/shot.png\n", 1, "script.txt:1: screenshot: could not write"},
@@ -185,7 +188,8 @@ TEST(GameScript, ScriptErrorsHaveTheirExitCodesAndStopTheRun) {
     GameRunner game;
     ASSERT_EQ(game.Script("expect-state scene Gameplay\nset-pref ran 1\n").exitCode, 1);
     EXPECT_EQ(game.Script("expect-pref ran absent\n").exitCode, 0); // nothing after the failing line ran
-    GameRun missing = game.Run({"--headless", "--script", game.dir() + "/none.txt", "--data-dir", game.dataDir()});
+    GameRun missing =
+        game.Run({"--headless", "--script", game.dir() + "/none.txt", "--data-dir", game.dataDir()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
 }
@@ -215,14 +219,17 @@ TEST(GameDrive, AnswersEveryCommandWithOneJsonLine) {
     for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(run.out.substr(start, end - start));
     ASSERT_EQ(lines.size(), 8u) << run.out; // quit is answered; nothing after it runs
-    EXPECT_EQ(lines[0].rfind(R"({"ok":true,"scene":"MainMenu","timeScale":1,"gameMode":1,"selectedLevel":1,)", 0), 0u)
+    EXPECT_EQ(
+        lines[0].rfind(R"({"ok":true,"scene":"MainMenu","timeScale":1,"gameMode":1,"selectedLevel":1,)", 0),
+        0u)
         << lines[0];
     EXPECT_EQ(lines[1], R"({"ok":false,"error":"unknown command 'fly'"})");
     EXPECT_EQ(lines[2], R"({"ok":true,"frame":4})");
     EXPECT_EQ(lines[3], R"({"ok":true})");
     EXPECT_EQ(lines[4], R"({"ok":true,"prefs":{"answer":42}})");
     EXPECT_EQ(lines[5], R"({"ok":false,"error":"expected pref answer = 41, found 42"})");
-    EXPECT_NE(lines[6].find(R"("name":"Level1","path":"MenuCanvas/LevelSelection/Level1","active":false,"text":"1")"),
+    EXPECT_NE(lines[6].find(
+                  R"("name":"Level1","path":"MenuCanvas/LevelSelection/Level1","active":false,"text":"1")"),
               std::string::npos)
         << lines[6];
     EXPECT_EQ(lines[7], R"({"ok":true})");
@@ -235,7 +242,8 @@ TEST(GameStore, CorruptStoreIsSetAsideAndTheGameRuns) {
         std::string path = game.dataDir() + "/prefs.db";
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        for (int i = 0; i < 5000; ++i) std::fputc((i * 7919) & 0xff, f);
+        for (int i = 0; i < 5000; ++i)
+            std::fputc((i * 7919) & 0xff, f);
         std::fclose(f);
         std::remove((path + "-wal").c_str());
         std::remove((path + "-shm").c_str());

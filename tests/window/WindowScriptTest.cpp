@@ -101,7 +101,8 @@ TEST_F(WindowScript, AMathQuestionIsDrawnWithItsNumbersAndAnswers) {
     std::string shot = scratch_.Path("question.png");
     std::string commands = "ad-ready A false\nad-ready B false\n" + ToMathLevels() +
                            "press Level1\nframes 8\npress OkButton\nframes 30\npress-label Play\nframes 40\n"
-                           "screenshot " + shot + "\nget questionNumber1\nget Answer0\nquit\n";
+                           "screenshot " +
+                           shot + "\nget questionNumber1\nget Answer0\nquit\n";
     GameRun run = Drive(scratch_, commands, {}, env_);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(ShownIn(run.out, "questionNumber1")) << run.out;

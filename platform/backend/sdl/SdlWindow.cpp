@@ -16,7 +16,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // D-Bus (SDL's link to the screensaver and input methods) keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 #endif
 
 namespace {
@@ -27,8 +29,9 @@ namespace {
 // driver with the last context, and LeakSanitizer then reports what the driver kept as nameless leaks.
 std::thread PreloadGlDrivers() {
     return std::thread([] {
-        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
+        for (const char* lib :
+             {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_NODELETE); // a missing one is fine: SDL finds its own way
     });
 }
