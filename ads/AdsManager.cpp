@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/AdBanner.h"
-#include "platform/AdInterstitial.h"
-#include "platform/AdNetworkA.h"
-#include "platform/AdNetworkB.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Settings.h"
-#include "platform/World.h"
+#include "platform/ads/AdBanner.h"
+#include "platform/ads/AdInterstitial.h"
+#include "platform/ads/AdNetworkA.h"
+#include "platform/ads/AdNetworkB.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/World.h"
 
 using Engine::Debug;
 

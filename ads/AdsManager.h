@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdRequest.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/ads/AdRequest.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace Engine {
 class AdBanner;

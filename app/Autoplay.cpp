@@ -8,7 +8,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace App {
 

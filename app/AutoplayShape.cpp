@@ -5,10 +5,10 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 #include "shape/gameScript.h"
 #include "shape/jelly.h"
 

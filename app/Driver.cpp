@@ -9,9 +9,9 @@
 
 #include "app/DriverAds.h"
 #include "app/DriverUi.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Renderer.h"
-#include "platform/World.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/World.h"
 #include "state/GameManager.h"
 
 namespace App {

@@ -9,7 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/Json.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace Engine {
 class GameObject;

@@ -1,9 +1,9 @@
 #include "app/DriverAds.h"
 
 #include "app/DriverUi.h"
-#include "platform/AdSystem.h"
-#include "platform/AdTestCard.h"
-#include "platform/World.h"
+#include "platform/ads/AdSystem.h"
+#include "platform/ads/AdTestCard.h"
+#include "platform/core/World.h"
 
 namespace App {
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "platform/AudioSystem.h"
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/InputField.h"
-#include "platform/InputSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UiEventSystem.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/core/World.h"
 
 namespace App {
 

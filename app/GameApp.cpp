@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "content/GameContent.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+#include "platform/os/UrlOpener.h"
 
 namespace App {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 
 namespace App {
 

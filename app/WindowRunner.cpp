@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioSystem.h"
-#include "platform/Debug.h"
-#include "platform/Renderer.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/World.h"
 #include "platform/backend/sdl/GlRenderer.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlInput.h"

@@ -11,8 +11,8 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/WindowRunner.h"
-#include "platform/Debug.h"
-#include "platform/Renderer.h"
+#include "platform/core/Debug.h"
+#include "platform/render/Renderer.h"
 #include "platform/backend/sdl/GlRenderer.h"
 
 namespace {

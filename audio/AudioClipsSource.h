@@ -2,9 +2,9 @@
 // The shared clip catalogue: one component the designers fill with the game's common sounds, so every
 // screen plays the same click and the same sting. The first live one registers; a catalogue placed in
 // a later scene takes over only once that one is gone.
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class AudioClipsSource : public Engine::Component {
 public:

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "audio/AudioClipsSource.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
 
 class AudioManager : public AudioClipsSource {
 public:

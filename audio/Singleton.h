@@ -10,12 +10,12 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Component.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
-#include "platform/World.h"
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 template <class T> class Singleton : public Engine::Component {
 public:

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/AudioSystem.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 
 namespace {
 

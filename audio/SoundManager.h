@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "audio/Singleton.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
 
 class SoundManager : public Singleton<SoundManager> {
 public:

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 

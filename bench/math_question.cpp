@@ -7,8 +7,8 @@
 #include <string>
 
 #include "math/GameManager.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 

@@ -1,5 +1,5 @@
 // Store timings: a committed write must stay under 1 ms and a read under 2 us, median.
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 #include <benchmark/benchmark.h>
 

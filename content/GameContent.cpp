@@ -1,7 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/Scenes.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace Content {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "content/Scenes.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 namespace Content::LevelFlowValues {
 

@@ -1,10 +1,10 @@
 #include "content/Palette.h"
 #include "content/Scenes.h"
 #include "content/UiKit.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 #include "state/LoadingScriptHandler.h"
 
 namespace Content {

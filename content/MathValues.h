@@ -5,7 +5,7 @@
 
 #include "content/MenuValues.h"
 #include "content/Scenes.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 namespace Content::MathValues {
 

@@ -4,7 +4,7 @@
 // data folder) or a run (--set links.rateUs=https://…) may point them elsewhere.
 #include <string>
 
-#include "platform/Settings.h"
+#include "platform/core/Settings.h"
 
 namespace Content::MenuValues {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's few colours. The same colour means the same thing on every screen: green goes on,
 // orange goes back or pauses, grey is not yet open, the accent marks the thing to press next.
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 namespace Content::Palette {
 

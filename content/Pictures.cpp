@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 namespace Content::Pictures {
 

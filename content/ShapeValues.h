@@ -4,7 +4,7 @@
 #include <array>
 
 #include "content/Scenes.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 namespace Content::ShapeValues {
 

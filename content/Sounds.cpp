@@ -1,7 +1,7 @@
 #include "content/Sounds.h"
 
 #include "audio/AudioClipsSource.h"
-#include "platform/Synth.h"
+#include "platform/audio/Synth.h"
 
 namespace Content {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Vector3.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
 
 namespace Engine {
 class Button;

@@ -1,9 +1,9 @@
 #include "math/AnimTitle.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
-#include "platform/Vector3.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/core/Vector3.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The menu title's wave: one letter after another dips to 0.7 and springs back, over and over. Works
 // on the children of its own object (the letters).
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,9 +1,9 @@
 #include "math/AnswerInGameButton.h"
 
 #include "math/GameManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace Obrisk::MathGame {
 

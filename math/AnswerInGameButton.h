@@ -4,8 +4,8 @@
 #include <string>
 
 #include "math/ButtonHelper.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace Obrisk::MathGame {
 

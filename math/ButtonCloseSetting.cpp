@@ -1,7 +1,7 @@
 #include "math/ButtonCloseSetting.h"
 
 #include "math/MenuManager.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,8 +1,8 @@
 #include "math/ButtonFacebook.h"
 
-#include "platform/Debug.h"
-#include "platform/UrlOpener.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/core/World.h"
 
 namespace Obrisk::MathGame {
 

@@ -3,7 +3,7 @@
 // (no app link, or the system would not open it) within a second.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Obrisk::MathGame {
 

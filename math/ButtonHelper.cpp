@@ -4,10 +4,10 @@
 
 #include "math/GameManager.h"
 #include "math/MenuManager.h"
-#include "platform/Button.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace Obrisk::MathGame {
 

@@ -4,8 +4,8 @@
 // game controller by looking them up once.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace MenuCorvel {
 class MenuManager;

@@ -1,6 +1,6 @@
 #include "math/ButtonLeaderboard.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace Obrisk::MathGame {
 

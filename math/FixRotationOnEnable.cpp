@@ -1,7 +1,7 @@
 #include "math/FixRotationOnEnable.h"
 
-#include "platform/Quaternion.h"
-#include "platform/Transform.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Transform.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps an element upright: whenever it is shown or hidden its rotation goes back to none, so a tilt
 // left by an animation never carries over to the next showing.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Obrisk::MathGame {
 

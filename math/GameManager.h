@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Slider.h"
-#include "platform/Template.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Slider.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Text.h"
 
 class SoundManager;
 

@@ -3,8 +3,8 @@
 // the level the player chose, and reaching it raises the in-level flow's level-completed event.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace Obrisk::MathGame {
 

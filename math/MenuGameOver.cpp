@@ -4,7 +4,7 @@
 
 #include "math/MathQuizManager.h"
 #include "math/ScoreManager.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "state/GameManager.h"
 
 namespace Obrisk::MathGame {

@@ -2,10 +2,10 @@
 // The menu's game-over variant: the last game's in-game level, the level's target against the last
 // score ("20/13"), the best score and, after a new best, its label. Read from the records each time it
 // shows.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace Obrisk::MathGame {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "math/GameManager.h"
-#include "platform/Debug.h"
-#include "platform/Transform.h"
-#include "platform/Vector3.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
+#include "platform/core/World.h"
 
 namespace Obrisk::MathGame {
 

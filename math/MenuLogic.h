@@ -2,10 +2,10 @@
 // The math mode's menu panel: the title and two variants of what sits under it. The first-time variant
 // shows until a game has ended; from then on the game-over variant shows the last game's records and
 // the title reads "GAME OVER".
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace Obrisk::MathGame {
 

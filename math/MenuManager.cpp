@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Vector3.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Vector3.h"
+#include "platform/core/World.h"
 
 namespace MenuCorvel {
 

@@ -4,12 +4,12 @@
 // over comes back here through GoToMenu.
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
 
 namespace MenuCorvel {
 

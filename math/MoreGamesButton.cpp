@@ -1,6 +1,6 @@
 #include "math/MoreGamesButton.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,7 +1,7 @@
 #include "math/OpenMoreGames.h"
 
-#include "platform/Debug.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/Debug.h"
+#include "platform/os/UrlOpener.h"
 
 namespace Obrisk::MathGame {
 

@@ -2,7 +2,7 @@
 // Opens our page of more games (a build setting that content copies in).
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Obrisk::MathGame {
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "math/GameManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Store.h"
-#include "platform/UrlOpener.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/Store.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/core/World.h"
 
 namespace Obrisk::MathGame {
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Ref.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,6 +1,6 @@
 #include "math/ScoreManager.h"
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 namespace Obrisk::MathGame {
 

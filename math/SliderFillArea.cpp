@@ -1,7 +1,7 @@
 #include "math/SliderFillArea.h"
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 namespace Obrisk::MathGame {
 

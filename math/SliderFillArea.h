@@ -1,9 +1,9 @@
 #pragma once
 // Puts the time bar's fill area back on its anchor whenever the bar shows, so a layout nudged while
 // the panel was scaling never leaves the fill off the track.
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Ref.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,8 +1,8 @@
 #include "math/StateAnimation.h"
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
 
 namespace Obrisk::MathGame {
 

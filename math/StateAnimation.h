@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Vector3.h"
 
 namespace Obrisk::MathGame {
 

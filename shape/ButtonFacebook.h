@@ -2,7 +2,7 @@
 // The runner menu's link to our social page.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Orevault::GUI {
 

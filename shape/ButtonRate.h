@@ -2,7 +2,7 @@
 // The runner menu's link to our store page, where the player can rate the game.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Orevault::GUI {
 

@@ -1,6 +1,6 @@
 #include "shape/ManagerBase.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "shape/SoundManagerBall.h"
 
 SoundManagerBall* ManagerBase::soundManager() {

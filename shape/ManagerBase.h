@@ -1,7 +1,7 @@
 #pragma once
 // Common base of the runner's components: a cached way to the mode's own sound player.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class SoundManagerBall;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "state/GameManager.h"
 #include "state/UiManager.h"
 

@@ -2,8 +2,8 @@
 // The runner's level target: enough points through openings complete the level.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class ShapeQuizManager : public Engine::Component {
 public:

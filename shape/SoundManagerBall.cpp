@@ -1,6 +1,6 @@
 #include "shape/SoundManagerBall.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 void SoundManagerBall::Start() {
     PlayMenuMusic();

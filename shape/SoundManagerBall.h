@@ -1,9 +1,9 @@
 #pragma once
 // The runner's own music and effects, through three sources of its own; it ignores the shared sound
 // settings by design, only the game-over effect goes through the shared sound manager.
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
 #include "shape/ManagerBase.h"
 
 class SoundManagerBall : public ManagerBase {

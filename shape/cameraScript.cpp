@@ -1,7 +1,7 @@
 #include "shape/cameraScript.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "shape/jelly.h"
 
 void cameraScript::OnEnable() {

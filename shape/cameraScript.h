@@ -1,10 +1,10 @@
 #pragma once
 // The runner's camera: follows the shown shape along the lane, never its height, so a fall drops out
 // of view.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
 
 class cameraScript : public Engine::Component {
 public:

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/Ref.h"
-#include "platform/Template.h"
-#include "platform/Text.h"
-#include "platform/Vector3.h"
+#include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Vector3.h"
 #include "shape/ManagerBase.h"
 
 class gameScript : public ManagerBase {

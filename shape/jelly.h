@@ -2,10 +2,10 @@
 // The ball's shape switcher: one shape shown at a time, a tap during a run shows the next one.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 class jelly : public Engine::Component {
 public:

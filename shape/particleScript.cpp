@@ -1,6 +1,6 @@
 #include "shape/particleScript.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 void particleScript::Start() {
     world().Destroy(gameObject(), kLifetime);

@@ -1,6 +1,6 @@
 #pragma once
 // A one-off effect that clears itself away.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class particleScript : public Engine::Component {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 // One shape of the ball: runs straight along the lane, scores through openings, ends the run when it
 // hits a hurdle or falls off.
-#include "platform/Ref.h"
-#include "platform/Rigidbody.h"
-#include "platform/Template.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Template.h"
 #include "shape/ManagerBase.h"
 
 class gameScript;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "shape/SoundManagerBall.h"
 
 void tileScript::Awake() {

@@ -1,6 +1,6 @@
 #pragma once
 // A lane tile: once the ball has left it, it rests a moment, drops 10 units and removes itself.
-#include "platform/Vector3.h"
+#include "platform/core/Vector3.h"
 #include "shape/ManagerBase.h"
 
 namespace Engine {

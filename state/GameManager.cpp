@@ -1,7 +1,7 @@
 #include "state/GameManager.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace MainGame {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace MainGame {
 

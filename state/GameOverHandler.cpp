@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Tween.h"
+#include "platform/core/Debug.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The level-failed screen's buttons: main menu pops in, then restart; both can shrink away again.
 // On real time, because the level-failed handler has frozen game time when the screen shows.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class GameOverHandler : public Engine::Component {
 public:

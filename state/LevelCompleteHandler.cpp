@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/Debug.h"
-#include "platform/Image.h"
-#include "platform/Tween.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Vector3.h"
 
 class LevelCompleteHandler : public Engine::Component {
 public:

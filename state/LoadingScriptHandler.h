@@ -2,9 +2,9 @@
 // The loading screen: loads the gameplay scene in the background and shows how far it got.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Ref.h"
 
 namespace Engine {
 class Image;

@@ -7,11 +7,11 @@
 #include "ads/AdsManager.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "platform/Debug.h"
-#include "platform/Store.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/Debug.h"
+#include "platform/store/Store.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/os/UrlOpener.h"
 #include "state/GameManager.h"
 
 using Engine::GameObject;

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 class SoundManager;
 class AudioClipsSource;

@@ -1,6 +1,6 @@
 #include "state/ModeSwitchManager.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "state/GameManager.h"
 
 void ModeSwitchManager::Start() {

@@ -2,9 +2,9 @@
 // The gameplay scene's mode switch: wakes the chosen mode's root object.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class ModeSwitchManager : public Engine::Component {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // Closes the menu's settings panel and brings the home screen back. Lives on the settings panel.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class SettingPannelHandler : public Engine::Component {
 public:

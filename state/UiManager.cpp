@@ -6,9 +6,9 @@
 #include "ads/AdsManager.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "platform/Debug.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 #include "state/GameManager.h"
 #include "state/LevelSelectionHandler.h"
 

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 class AudioClipsSource;
 

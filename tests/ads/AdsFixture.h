@@ -9,14 +9,14 @@
 #include "ads/AdsManager.h"
 #include "audio/Singleton.h"
 #include "audio/SoundManager.h"
-#include "platform/AdInterstitial.h"
-#include "platform/AdSystem.h"
-#include "platform/AdTestCard.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Settings.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/ads/AdInterstitial.h"
+#include "platform/ads/AdSystem.h"
+#include "platform/ads/AdTestCard.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 
 class AdsFixture : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
 // The controller's set-up, its requests and the copies a reloaded scene brings.
 #include <gtest/gtest.h>
 
-#include "platform/AdBanner.h"
-#include "platform/AdNetworkA.h"
-#include "platform/AdNetworkB.h"
+#include "platform/ads/AdBanner.h"
+#include "platform/ads/AdNetworkA.h"
+#include "platform/ads/AdNetworkB.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/AdBanner.h"
+#include "platform/ads/AdBanner.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // The full-screen card a shown advert puts over the game.
 #include <gtest/gtest.h>
 
-#include "platform/AdNetworkB.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/InputSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UiEventSystem.h"
+#include "platform/ads/AdNetworkB.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {

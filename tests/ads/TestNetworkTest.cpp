@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
-#include "platform/AdBanner.h"
-#include "platform/AdNetworkA.h"
-#include "platform/AdNetworkB.h"
-#include "platform/AdRequest.h"
+#include "platform/ads/AdBanner.h"
+#include "platform/ads/AdNetworkA.h"
+#include "platform/ads/AdNetworkB.h"
+#include "platform/ads/AdRequest.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {

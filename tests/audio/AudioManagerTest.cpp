@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSystem.h"
-#include "platform/Button.h"
-#include "platform/Debug.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Image.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/ui/Image.h"
+#include "platform/core/World.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "platform/AudioSystem.h"
-#include "platform/Debug.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 
 namespace {
 

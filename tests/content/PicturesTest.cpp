@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/Pictures.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "content/GameContent.h"
 #include "content/MathValues.h"
 #include "math/MathQuizManager.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 

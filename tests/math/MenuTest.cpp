@@ -9,7 +9,7 @@
 #include "math/AnimTitle.h"
 #include "math/ButtonFacebook.h"
 #include "math/OpenMoreGames.h"
-#include "platform/Tween.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "audio/Singleton.h"
 #include "audio/SoundManager.h"
 #include "math/GameManager.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/store/Store.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 using Obrisk::MathGame::GameManager;

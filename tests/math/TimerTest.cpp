@@ -7,8 +7,8 @@
 
 #include "MathSceneFixture.h"
 #include "math/GameManager.h"
-#include "platform/AdSystem.h"
-#include "platform/AudioSource.h"
+#include "platform/ads/AdSystem.h"
+#include "platform/audio/AudioSource.h"
 
 using Obrisk::MathGame::GameManager;
 

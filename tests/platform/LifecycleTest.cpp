@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Event.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Event.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 

@@ -1,6 +1,6 @@
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
-#include "platform/Debug.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/World.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 using ::testing::AllOf;

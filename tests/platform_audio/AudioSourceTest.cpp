@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
-#include "platform/Debug.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 

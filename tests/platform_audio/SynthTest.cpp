@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Synth.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/Synth.h"
 
 using namespace Engine;
 using Wave = Synth::Waveform;

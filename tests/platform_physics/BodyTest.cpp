@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "tests/platform_physics/PhysicsFixture.h"
 
 using namespace PhysicsTest;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/Debug.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsSystem.h"
-#include "platform/Rigidbody.h"
-#include "platform/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/core/Debug.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/World.h"
 
 namespace PhysicsTest {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Easing.h"
+#include "platform/core/Debug.h"
+#include "platform/tween/Easing.h"
 
 using namespace Engine;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "platform/Debug.h"
-#include "platform/Ref.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Ref.h"
 
 using namespace Engine;
 using TweenTesting::Gauge;

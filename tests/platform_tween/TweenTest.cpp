@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TweenFixture.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 using namespace Engine;
 using TweenTesting::Gauge;

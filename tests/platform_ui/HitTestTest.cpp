@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Debug.h"
-#include "platform/Text.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Text.h"
 #include "tests/platform_ui/UiTestSupport.h"
 
 using namespace Engine;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/InputSystem.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/core/World.h"
 
 using namespace Engine;
 

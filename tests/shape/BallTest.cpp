@@ -1,11 +1,11 @@
 // The ball: shape switching, tap scoring, falling, crashing, scoring through openings, level target.
 #include <algorithm>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
-#include "platform/UiEventSystem.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/UiEventSystem.h"
 #include "tests/shape/RunnerFixture.h"
 
 namespace {

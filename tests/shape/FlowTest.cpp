@@ -1,9 +1,9 @@
 // The controller's states: opening fade, panels, Escape and resume, the day/night cycle.
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Light.h"
-#include "platform/Material.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "tests/shape/RunnerFixture.h"
 
 TEST_F(Runner, OpeningFadeCountsFramesNotSeconds) {

@@ -1,5 +1,5 @@
 // A controller whose content is missing pieces: log lines, no crash, the rest still works.
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "tests/shape/RunnerFixture.h"
 
 TEST_F(Runner, ABareControllerLogsWhatIsMissingAndKeepsGoing) {

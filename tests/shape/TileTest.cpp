@@ -1,6 +1,6 @@
 // A tile the ball has left: a short rest, a fall, gone.
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
 #include "shape/tileScript.h"
 #include "tests/shape/RunnerFixture.h"
 

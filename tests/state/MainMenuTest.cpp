@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "platform/Debug.h"
-#include "platform/InputField.h"
-#include "platform/Text.h"
-#include "platform/Tween.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/tween/Tween.h"
+#include "platform/os/UrlOpener.h"
 #include "state/GameManager.h"
 
 using namespace Engine;

@@ -14,8 +14,8 @@
 
 #include "MenuFixture.h"
 #include "content/MenuValues.h"
-#include "platform/Debug.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/Debug.h"
+#include "platform/os/UrlOpener.h"
 
 using namespace Engine;
 

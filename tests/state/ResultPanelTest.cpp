@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 #include "state/GameOverHandler.h"
 #include "state/LevelCompleteHandler.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "platform/backend/sdl/FontAtlas.h"
 
 namespace {

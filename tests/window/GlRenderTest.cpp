@@ -7,12 +7,12 @@
 
 #include "UiFixture.h"
 #include "WindowTestSupport.h"
-#include "platform/Camera.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/input/Screen.h"
 #include "platform/backend/sdl/GlRenderer.h"
 
 namespace {

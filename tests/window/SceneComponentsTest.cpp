@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/core/World.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"

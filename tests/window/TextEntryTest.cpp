@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/InputField.h"
+#include "platform/ui/InputField.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/TextEntry.h"
 

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/InputSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UiEventSystem.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/core/World.h"
 #include "platform/backend/sdl/FontAtlas.h"
 #include "platform/backend/sdl/UiRenderer.h"
 

@@ -6,10 +6,10 @@
 
 #include "UiFixture.h"
 #include "app/GameApp.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Debug.h"
-#include "platform/Screen.h"
-#include "platform/Slider.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Slider.h"
 
 namespace {
 

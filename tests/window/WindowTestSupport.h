@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 #include "platform/backend/sdl/Screenshot.h"
 
 namespace WindowTest {

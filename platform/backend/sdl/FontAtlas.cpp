@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace Engine::Sdl {
 

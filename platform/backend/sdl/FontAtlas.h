@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace Engine::Sdl {
 

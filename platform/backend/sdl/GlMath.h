@@ -3,8 +3,8 @@
 // engine's transforms are: x right, y up, z forward (into the screen).
 #include <cmath>
 
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
 
 namespace Engine::Sdl {
 

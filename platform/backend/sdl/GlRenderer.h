@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Renderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/backend/sdl/FontAtlas.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/UiRenderer.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace Engine::Sdl {
 

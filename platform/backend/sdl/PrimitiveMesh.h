@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace Engine::Sdl {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace Engine::Sdl {
 

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "platform/InputSystem.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/core/World.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/InputField.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UiEventSystem.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/core/World.h"
 
 namespace Engine::Sdl {
 

@@ -7,8 +7,8 @@
 // SDL-free, so it is tested without a window.
 #include <string_view>
 
-#include "platform/Ref.h"
-#include "platform/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 
 namespace Engine {
 class InputField;

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/InputSystem.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 #include "platform/backend/sdl/FontAtlas.h"
 
 namespace Engine::Sdl {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Color.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Color.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Engine {
 class GameObject;

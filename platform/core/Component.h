@@ -1,0 +1,110 @@
+#pragma once
+// A behaviour attached to a GameObject. The world calls the virtual messages below in the frame order
+// written once in World.cpp; a component overrides the ones it needs.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/Object.h"
+
+namespace Engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+struct Collision;
+
+enum CallbackBits : uint8_t {
+    kFixedUpdateBit = 1,
+    kUpdateBit = 2,
+    kLateUpdateBit = 4,
+    kOnGUIBit = 8,
+};
+constexpr int kCallbackLists = 4;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    // Components come from size-class pools so that a type's instances sit close together and a
+    // frame's walk over them stays in cache.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Contact messages, delivered after the physics step that found them (see PhysicsSystem.h).
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& Name() const;
+
+    // `enabled` switches the per-frame messages; it does not stop the component's sequences.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroying() const { return destroying_; }
+
+    template <class T> T* GetComponent() const;
+
+    // Timed sequences owned by this component.
+    SequenceHandle StartCoroutine(Coroutine co);
+    void StopCoroutine(SequenceHandle handle);
+    void StopAllCoroutines();
+
+    // Delayed calls by name, on game time; they end with the component.
+    void Invoke(const std::string& name, double delaySeconds, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Which per-frame messages the concrete type overrides, found at compile time so that the world's
+    // per-frame lists hold only components that have something to do.
+    template <class T> static constexpr uint8_t CallbackMaskOf() {
+        uint8_t m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kFixedUpdateBit;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdateBit;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdateBit;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kOnGUIBit;
+        return m;
+    }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    // started, enabled, active in hierarchy and not being removed: the per-frame lists test this one
+    // flag instead of chasing the object, which keeps a frame over many components cheap.
+    bool ready_ = false;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableCalled_ = false; // OnEnable ran and OnDisable has not
+    bool destroying_ = false;
+    uint8_t callbacks_ = 0;
+    int32_t listIndex_[kCallbackLists] = {-1, -1, -1, -1};
+};
+
+} // namespace Engine

@@ -1,0 +1,102 @@
+#include "platform/core/Debug.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Engine {
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "info";
+}
+
+void StderrSink::Write(LogLevel level, std::string_view text) {
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+}
+
+FileSink::FileSink(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "a");
+    if (!file_)
+        std::fprintf(stderr, "[warning] cannot open log file '%s'; file logging is off\n", path.c_str());
+}
+
+FileSink::~FileSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileSink::Write(LogLevel level, std::string_view text) {
+    if (!file_) return;
+    std::fprintf(file_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    std::fflush(file_);
+}
+
+void LogCapture::Write(LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+}
+
+std::vector<LogLine> LogCapture::Take() {
+    std::vector<LogLine> out;
+    out.swap(lines_);
+    return out;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
+
+size_t LogCapture::Count(std::string_view fragment) const {
+    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    }));
+}
+
+std::mutex& Debug::Mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::shared_ptr<LogSink>>& Debug::Sinks() {
+    static std::vector<std::shared_ptr<LogSink>> sinks;
+    return sinks;
+}
+
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+
+void Debug::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(Mutex());
+    for (auto& sink : Sinks())
+        sink->Write(level, text);
+}
+
+void Debug::AddSink(std::shared_ptr<LogSink> sink) {
+    std::lock_guard lock(Mutex());
+    Sinks().push_back(std::move(sink));
+}
+
+void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    std::lock_guard lock(Mutex());
+    auto& s = Sinks();
+    s.erase(std::remove(s.begin(), s.end(), sink), s.end());
+}
+
+void Debug::ClearSinks() {
+    std::lock_guard lock(Mutex());
+    Sinks().clear();
+}
+
+} // namespace Engine

@@ -1,0 +1,287 @@
+#pragma once
+// The world: every loaded object, the frame loop in its one fixed order, time, timed sequences,
+// delayed calls, removals and scene loads. Headless; backends only feed it input and draw it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/core/Vector3.h"
+
+namespace Engine {
+
+struct Scene {
+    std::string name;
+    int buildIndex = -1;
+    bool loaded = false;
+    std::vector<GameObject*> roots;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+// A background scene load. `progress` climbs to 0.9 while the scene is built, then the scene is
+// activated at the end of a frame (when allowed) and `isDone` turns true.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+// A piece of the engine that needs its own turn in the frame (tweens, input, UI events, audio, physics).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnFrameBegin(World&) {}               // input state for this frame
+    virtual void OnFixedStep(World&, double /*dt*/) {} // after FixedUpdate: physics step and its callbacks
+    virtual void OnPreUpdate(World&) {}                // pointer presses reach UI buttons
+    virtual void OnTweens(World&) {}
+    virtual void OnRender(World&) {}
+    virtual void OnFrameEnd(World&) {}
+};
+
+struct TimeState {
+    double time = 0;      // game time, seconds (scaled)
+    double realtime = 0;  // unscaled seconds since the world started
+    double deltaTime = 0; // scaled duration of this frame (fixed step inside FixedUpdate)
+    double unscaledDeltaTime = 0;
+    double fixedTime = 0;
+    double timeScale = 1;
+    double fixedDeltaTime = 0.02;
+    double maximumDeltaTime = 1.0 / 3.0; // a stall never becomes one huge step
+    int maxFixedStepsPerFrame = 20;
+    int targetFrameRate = -1;
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Game code reaches the world it runs in through here (one world per process in the game,
+    // one per fixture in tests). The newest living world is current.
+    static World* Current();
+    static World& Get();
+    void MakeCurrent();
+
+    // ---- objects
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Removal at the end of this frame, or `delaySeconds` of game time from now.
+    void Destroy(Object* object, double delaySeconds = 0);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Objects created inside a batch get Awake and OnEnable together when the outermost batch ends,
+    // so a builder can set designer fields first.
+    void BeginBatch();
+    void EndBatch();
+    class Batch {
+    public:
+        explicit Batch(World& w) : w_(w) { w_.BeginBatch(); }
+        ~Batch() { w_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // ---- look-ups (active objects, loaded scenes in load order, then survivors)
+    // The first match in hierarchy order; with `includeInactive`, hidden objects count too.
+    GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Every object in hierarchy order; inactive ones too when asked.
+    std::vector<GameObject*> AllObjects(bool includeInactive) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* go : AllObjects(includeInactive))
+            if (T* c = go->GetComponent<T>(); c && (includeInactive || c->Enabled())) return c;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : AllObjects(includeInactive))
+            for (T* c : go->GetComponents<T>())
+                if (includeInactive || c->Enabled()) out.push_back(c);
+        return out;
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // ---- frame loop
+    void Frame(double realDeltaSeconds);
+    void Frames(int count, double realDeltaSeconds) {
+        for (int i = 0; i < count; ++i)
+            Frame(realDeltaSeconds);
+    }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    void SetTimeScale(double scale);
+
+    // ---- scenes
+    int RegisterScene(std::string name, SceneBuilder builder);
+    int SceneCount() const { return static_cast<int>(sceneList_.size()); }
+    std::string SceneNameAt(int buildIndex) const;
+    int SceneIndexOf(std::string_view name) const;
+    // Replaces every loaded scene at the end of this frame. Unknown names or positions are logged and
+    // ignored: the current scene stays.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    const Scene* ActiveScene() const { return activeScene_; }
+    std::string ActiveSceneName() const { return activeScene_ ? activeScene_->name : std::string(); }
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
+    const Scene& PersistentScene() const { return *persistent_; }
+    // Runs after every scene load, once the new scene's objects are awake.
+    std::function<void(const Scene&)> onSceneLoaded;
+
+    // ---- systems
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args> T& GetOrAddSystem(Args&&... args) {
+        if (T* t = GetSystem<T>()) return *t;
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+
+    // ---- sequences and delayed calls (reached through Component)
+    SequenceHandle StartSequence(Component* owner, Coroutine co);
+    void StopSequence(SequenceHandle h);
+    void StopSequencesOf(const Component* owner);
+    bool IsSequenceRunning(SequenceHandle h) const;
+    size_t RunningSequenceCount() const;
+    SequenceHandle CurrentSequence() const { return currentSequence_; }
+    Component* SequenceOwner(SequenceHandle h) const;
+    void ScheduleInvoke(Component* owner, const std::string& name, double delay, std::function<void()> fn);
+    void CancelInvoke(const Component* owner, const std::string* name);
+    bool IsInvoking(const Component* owner, const std::string& name) const;
+
+    // Runs `fn` as a callback of `owner`: a missing reference or other error inside it becomes one log
+    // error line naming the component and its object, and the frame goes on.
+    template <class F> void Guard(const Component* owner, const char* phase, F&& fn) {
+        // The id, not the pointer, is kept: the callback may have removed its own component.
+        ObjectId id = owner ? owner->Id() : ObjectId{};
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportFault(id, phase, e.what());
+        } catch (...) {
+            ReportFault(id, phase, "unknown error");
+        }
+    }
+    void ReportFault(ObjectId owner, const char* phase, const char* what);
+
+    bool QuitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Sequence {
+        Coroutine::Handle handle;
+        Ref<Component> owner;
+        uint32_t generation = 0;
+        bool running = false; // inside resume right now
+        bool stopRequested = false;
+    };
+    struct Invocation {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        uint64_t frame;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        ObjectId id;
+        double due;
+    };
+
+    void RunStarts();
+    template <int List> void RunList(const char* phase);
+    void RunSequences();
+    void RunInvokes();
+    void EndOfFrame();
+    bool Resume(uint32_t index);
+    void FinishSequence(uint32_t index);
+    bool WaitOver(const WaitState& w) const;
+
+    void AttachComponent(GameObject* go, Component* c);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void SetComponentEnabled(Component* c, bool value);
+    void QueueStart(Component* c);
+    static void UpdateReady(Component* c) {
+        c->ready_ = c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_;
+    }
+    void RefreshActive(GameObject* go);
+    void DestroyNow(Object* object);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void RemoveFromLists(Component* c);
+    void CompactLists();
+    void PerformSceneLoad();
+    void AdvanceAsyncLoad();
+    void UnloadAllScenes();
+    Scene* BuildScene(int buildIndex, bool loaded);
+    bool ValidIndex(int buildIndex, std::string_view what) const;
+    void CollectHierarchy(GameObject* go, bool includeInactive, std::vector<GameObject*>& out) const;
+    Scene* SceneForNewRoot() const;
+    void AddRoot(Scene* s, GameObject* go);
+    void RemoveRoot(GameObject* go);
+
+    TimeState time_;
+    double fixedAccumulator_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* activeScene_ = nullptr;
+    Scene* buildTarget_ = nullptr;
+    std::vector<std::pair<std::string, SceneBuilder>> sceneList_;
+    int pendingLoad_ = -1;
+    struct AsyncLoad {
+        int buildIndex = -1;
+        std::shared_ptr<AsyncOperation> op;
+        std::unique_ptr<Scene> staged;
+        int steps = 0;
+    };
+    std::unique_ptr<AsyncLoad> asyncLoad_;
+
+    std::vector<Component*> lists_[kCallbackLists];
+    bool listsDirty_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    int batchDepth_ = 0;
+    std::vector<Ref<GameObject>> batchObjects_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+
+    std::vector<Sequence> sequences_;
+    std::vector<uint32_t> freeSequences_;
+    std::vector<SequenceHandle> runOrder_; // start order, so sequences resume in the order they began
+    SequenceHandle currentSequence_;
+    std::vector<Invocation> invocations_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    bool quitRequested_ = false;
+};
+
+} // namespace Engine

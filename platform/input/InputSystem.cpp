@@ -1,0 +1,242 @@
+#include "platform/input/InputSystem.h"
+
+#include <cmath>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Utf8.h"
+
+namespace Engine {
+
+namespace {
+
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+std::string Describe(Vector2 v) {
+    return std::to_string(v.x) + ", " + std::to_string(v.y);
+}
+
+} // namespace
+
+void InputSystem::Queue(InputEvent e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+    case K::KeyDown:
+    case K::KeyUp:
+        if (!IsValidKey(e.key)) {
+            Debug::LogWarning("Input: key code " + std::to_string(static_cast<int>(e.key)) +
+                              " is not a key; the event was dropped");
+            return;
+        }
+        break;
+    case K::MouseDown:
+    case K::MouseUp:
+        if (e.button < 0 || e.button >= kMouseButtonCount) {
+            Debug::LogWarning("Input: mouse button " + std::to_string(e.button) + " does not exist (0.." +
+                              std::to_string(kMouseButtonCount - 1) + "); the event was dropped");
+            return;
+        }
+        break;
+    case K::PointerMove:
+    case K::Look:
+        if (!Finite(e.value)) {
+            Debug::LogWarning(std::string("Input: a ") +
+                              (e.kind == K::Look ? "look delta" : "pointer position") +
+                              " that is not a number (" + Describe(e.value) + "); the event was dropped");
+            return;
+        }
+        break;
+    case K::Text:
+        if (!Utf8::IsValid(e.text)) {
+            Debug::LogWarning("Input: typed text is not valid UTF-8; the broken bytes were replaced");
+            e.text = Utf8::Sanitize(e.text);
+        }
+        if (e.text.empty()) return;
+        break;
+    case K::ScreenSize: {
+        float w = e.value.x, h = e.value.y;
+        if (!(w >= 1 && h >= 1 && w <= kMaxScreenSide && h <= kMaxScreenSide)) {
+            Debug::LogWarning("Input: screen size " + Describe(e.value) + " is not usable; it was ignored");
+            return;
+        }
+        break;
+    }
+    }
+    queue_.push_back(std::move(e));
+}
+
+void InputSystem::QueueKeyDown(KeyCode key) {
+    Queue({InputEvent::Kind::KeyDown, key, 0, {}, {}});
+}
+void InputSystem::QueueKeyUp(KeyCode key) {
+    Queue({InputEvent::Kind::KeyUp, key, 0, {}, {}});
+}
+void InputSystem::QueueMouseDown(int button) {
+    Queue({InputEvent::Kind::MouseDown, KeyCode::None, button, {}, {}});
+}
+void InputSystem::QueueMouseUp(int button) {
+    Queue({InputEvent::Kind::MouseUp, KeyCode::None, button, {}, {}});
+}
+void InputSystem::QueuePointerMove(Vector2 p) {
+    Queue({InputEvent::Kind::PointerMove, KeyCode::None, 0, p, {}});
+}
+void InputSystem::QueueLook(Vector2 d) {
+    Queue({InputEvent::Kind::Look, KeyCode::None, 0, d, {}});
+}
+void InputSystem::QueueText(std::string utf8) {
+    Queue({InputEvent::Kind::Text, KeyCode::None, 0, {}, std::move(utf8)});
+}
+void InputSystem::QueueScreenSize(int width, int height) {
+    Queue({InputEvent::Kind::ScreenSize,
+           KeyCode::None,
+           0,
+           {static_cast<float>(width), static_cast<float>(height)},
+           {}});
+}
+
+void InputSystem::QueueTap(Vector2 p) {
+    if (!Finite(p)) {
+        Debug::LogWarning("Input: a tap at a position that is not a number (" + Describe(p) +
+                          ") was dropped");
+        return;
+    }
+    QueuePointerMove(p);
+    QueueMouseDown(0);
+    QueueMouseUp(0);
+}
+
+bool InputSystem::SetScreenSize(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide) {
+        Debug::LogWarning("Input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is not usable; the screen stays " + std::to_string(screen_.width) + "x" +
+                          std::to_string(screen_.height));
+        return false;
+    }
+    screen_ = {width, height};
+    return true;
+}
+
+ScreenSize InputSystem::ScreenOf(const World& world) {
+    const InputSystem* s = world.GetSystem<InputSystem>();
+    return s ? s->screen_ : ScreenSize{};
+}
+
+bool InputSystem::Flag(KeyCode key, uint8_t bit) const {
+    if (!IsValidKey(key)) return false; // KeyCode::None is a legal "unbound" value, so no log line
+    return (keys_[static_cast<size_t>(key)] & bit) != 0;
+}
+
+bool InputSystem::MouseFlag(int button, uint8_t bit) const {
+    if (button < 0 || button >= kMouseButtonCount) {
+        Debug::LogWarning("Input: mouse button " + std::to_string(button) +
+                          " does not exist; it reads as not pressed");
+        return false;
+    }
+    return (mouse_[static_cast<size_t>(button)].bits & bit) != 0;
+}
+
+bool InputSystem::AnyKeyHeld() const {
+    for (uint8_t k : keys_)
+        if (k & kHeld) return true;
+    for (auto& m : mouse_)
+        if (m.bits & kHeld) return true;
+    return false;
+}
+
+bool InputSystem::AnyKeyDown() const {
+    for (uint8_t k : keys_)
+        if (k & kDown) return true;
+    for (auto& m : mouse_)
+        if (m.bits & kDown) return true;
+    return false;
+}
+
+Vector2 InputSystem::MouseDownPosition(int button) const {
+    if (button < 0 || button >= kMouseButtonCount) return pointer_;
+    return mouse_[static_cast<size_t>(button)].downAt;
+}
+
+Vector2 InputSystem::MouseUpPosition(int button) const {
+    if (button < 0 || button >= kMouseButtonCount) return pointer_;
+    return mouse_[static_cast<size_t>(button)].upAt;
+}
+
+void InputSystem::OnFrameBegin(World&) {
+    for (uint8_t& k : keys_)
+        k &= kHeld;
+    for (auto& m : mouse_)
+        m.bits &= kHeld;
+    look_ = {};
+    text_.clear();
+
+    using K = InputEvent::Kind;
+    auto pending = std::move(queue_);
+    queue_.clear();
+    std::vector<InputEvent> later;
+    std::array<bool, kKeyCodeCount> keyDone{}; // changed this frame, or a change of it already waits
+    std::array<bool, kMouseButtonCount> buttonDone{};
+    bool pointerWaits = false; // a button changed (or a change waits): later pointer events wait
+
+    for (InputEvent& e : pending) {
+        switch (e.kind) {
+        case K::KeyDown:
+        case K::KeyUp: {
+            auto i = static_cast<size_t>(e.key);
+            if (keyDone[i]) {
+                later.push_back(std::move(e));
+                break;
+            }
+            bool down = e.kind == K::KeyDown;
+            bool held = keys_[i] & kHeld;
+            if (down == held) break; // a repeat from the OS, or a release of a key never seen down
+            keys_[i] = down ? (kHeld | kDown) : kUp;
+            keyDone[i] = true;
+            break;
+        }
+        case K::MouseDown:
+        case K::MouseUp: {
+            auto i = static_cast<size_t>(e.button);
+            if (buttonDone[i] || pointerWaits) {
+                later.push_back(std::move(e));
+                break;
+            }
+            bool down = e.kind == K::MouseDown;
+            ButtonState& b = mouse_[i];
+            if (down == ((b.bits & kHeld) != 0)) break;
+            if (down) {
+                b.bits = kHeld | kDown;
+                b.downAt = pointer_;
+            } else {
+                b.bits = kUp;
+                b.upAt = pointer_;
+            }
+            buttonDone[i] = true;
+            // The pointer stays where the change happened for the rest of this frame, so game code
+            // reading mousePosition on a release sees the release's place.
+            pointerWaits = true;
+            break;
+        }
+        case K::PointerMove:
+            if (pointerWaits)
+                later.push_back(std::move(e));
+            else
+                pointer_ = e.value;
+            break;
+        case K::Look:
+            look_ = look_ + e.value;
+            break;
+        case K::Text:
+            text_ += e.text;
+            break;
+        case K::ScreenSize:
+            SetScreenSize(static_cast<int>(e.value.x), static_cast<int>(e.value.y));
+            break;
+        }
+    }
+    // Anything queued while we were latching (nothing should be) goes after what waited.
+    later.insert(later.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    queue_ = std::move(later);
+}
+
+} // namespace Engine

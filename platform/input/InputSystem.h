@@ -1,0 +1,102 @@
+#pragma once
+// The per-world input state behind the Input facade. A backend or the automation driver queues raw
+// events between frames; OnFrameBegin latches them into this frame's state.
+//
+// Each key changes at most once per frame: a second change of the same key (a release right after
+// its press) waits in the queue for the next frame, so GetKeyDown and GetKeyUp each get their own
+// frame. The pointer is stricter: after one button change, every later pointer event (moves and
+// other buttons) waits for the next frame, so in the frame of a press or a release mousePosition is
+// where it happened, and two queued taps are played one after the other at their own places.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/core/Vector3.h"
+#include "platform/core/World.h"
+
+namespace Engine {
+
+constexpr int kDefaultScreenWidth = 1280;
+constexpr int kDefaultScreenHeight = 720;
+constexpr int kMaxScreenSide = 16384; // pixels; anything larger is a broken backend report
+
+struct InputEvent {
+    enum class Kind : uint8_t { KeyDown, KeyUp, MouseDown, MouseUp, PointerMove, Look, Text, ScreenSize };
+    Kind kind = Kind::PointerMove;
+    KeyCode key = KeyCode::None; // KeyDown, KeyUp
+    int button = 0;              // MouseDown, MouseUp
+    Vector2 value;               // PointerMove: bottom-left pixels; Look: delta; ScreenSize: width, height
+    std::string text;            // Text
+};
+
+struct ScreenSize {
+    int width = kDefaultScreenWidth;
+    int height = kDefaultScreenHeight;
+};
+
+class InputSystem : public WorldSystem {
+public:
+    // ---- queueing (between frames). Bad values are logged and dropped here, so the queue only
+    // holds events that can be applied.
+    void Queue(InputEvent event);
+    void QueueKeyDown(KeyCode key);
+    void QueueKeyUp(KeyCode key);
+    void QueueMouseDown(int button = 0);
+    void QueueMouseUp(int button = 0);
+    void QueuePointerMove(Vector2 bottomLeftPixels);
+    void QueueLook(Vector2 delta);
+    void QueueText(std::string utf8);
+    void QueueScreenSize(int width, int height);
+    // A touch: move there, press, release (down in the next frame, up in the one after).
+    void QueueTap(Vector2 bottomLeftPixels);
+    size_t QueuedCount() const { return queue_.size(); }
+
+    // Takes effect at once, for a window resize reported outside the frame. Returns false (logged)
+    // for a size that is not positive or absurdly large.
+    bool SetScreenSize(int width, int height);
+    ScreenSize Screen() const { return screen_; }
+    // The screen size the world's input system reports, or the default one without a system.
+    static ScreenSize ScreenOf(const World& world);
+
+    // Top-left pixel coordinates to the bottom-left space (y flipped against the current height).
+    Vector2 FromTopLeft(float x, float y) const { return {x, static_cast<float>(screen_.height) - y}; }
+
+    // ---- this frame's state
+    bool KeyDown(KeyCode key) const { return Flag(key, kDown); }
+    bool KeyHeld(KeyCode key) const { return Flag(key, kHeld); }
+    bool KeyUp(KeyCode key) const { return Flag(key, kUp); }
+    bool AnyKeyHeld() const;
+    bool AnyKeyDown() const;
+    bool MouseDown(int button) const { return MouseFlag(button, kDown); }
+    bool MouseHeld(int button) const { return MouseFlag(button, kHeld); }
+    bool MouseUp(int button) const { return MouseFlag(button, kUp); }
+    // Where the button went down or up this frame (the pointer may have moved on since).
+    Vector2 MouseDownPosition(int button) const;
+    Vector2 MouseUpPosition(int button) const;
+    Vector2 PointerPosition() const { return pointer_; }
+    Vector2 LookDelta() const { return look_; }
+    const std::string& TextThisFrame() const { return text_; }
+
+    void OnFrameBegin(World& world) override;
+
+private:
+    enum Bits : uint8_t { kHeld = 1, kDown = 2, kUp = 4 };
+    struct ButtonState {
+        uint8_t bits = 0;
+        Vector2 downAt, upAt;
+    };
+
+    bool Flag(KeyCode key, uint8_t bit) const;
+    bool MouseFlag(int button, uint8_t bit) const;
+
+    std::vector<InputEvent> queue_;
+    std::array<uint8_t, kKeyCodeCount> keys_{};
+    std::array<ButtonState, kMouseButtonCount> mouse_{};
+    Vector2 pointer_;
+    Vector2 look_;
+    std::string text_;
+    ScreenSize screen_;
+};
+
+} // namespace Engine

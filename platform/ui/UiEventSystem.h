@@ -1,0 +1,58 @@
+#pragma once
+// Turns the pointer into button presses, in the frame's UI phase (after fixed steps, before Update).
+// A press is a pointer down and a pointer up over the same button: the button under the pointer
+// when it went down must still be the one hit where it went up.
+//
+// Hit test: every raycast target (an enabled Graphic with raycastTarget, and every Button's rect) on
+// an active object is considered in draw order: canvases bottom first (see Canvas), then each tree
+// depth-first with parents under their children and later siblings over earlier ones. The topmost
+// target under the point decides alone: if it is, or sits inside, a button that can be pressed, that
+// button is hit; otherwise (a blocker image, a disabled button, a CanvasGroup that is not
+// interactable) nothing is, and nothing below it is reached either. Inactive objects and subtrees
+// under a CanvasGroup with blocksRaycasts off are not targets at all, so presses fall through them.
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/core/World.h"
+
+namespace Engine {
+
+class GameObject;
+class RectTransform;
+
+struct UiHit {
+    GameObject* target = nullptr; // the topmost raycast target under the point, if any
+    Button* button = nullptr;     // the button it is, or sits inside, if any
+    bool pressable = false;       // that button would take a press now
+};
+
+class UiEventSystem : public WorldSystem {
+public:
+    void OnPreUpdate(World& world) override;
+
+    // Screen points are pixels with a bottom-left origin (Input::FromTopLeft converts).
+    static UiHit Raycast(const World& world, Vector2 screenPoint);
+    // The button a press at the point reaches, or null.
+    static Button* HitTest(const World& world, Vector2 screenPoint);
+    static Button* HitTest(Vector2 screenPoint); // in the current world; null without one
+
+    // ---- for the driver
+    // Buttons on active objects with the component enabled, in hierarchy order (interactable or not).
+    static std::vector<Button*> ActiveButtons(const World& world);
+    // The centre of an element's rect in screen pixels. Without an element it logs and returns
+    // not-a-number, which a tap and the hit test treat as "nowhere".
+    static Vector2 ScreenCenter(const RectTransform* rect);
+    static Vector2 ScreenCenter(const GameObject* go);
+
+    // The button the primary pointer went down on and still holds, if any.
+    Button* HeldButton() const { return held_.Get(); }
+
+private:
+    void SetHeld(Button* b);
+
+    Ref<Button> held_;
+};
+
+} // namespace Engine
