@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRunner.h"
+#include "tests/support/GameRunner.h"
 
 namespace {
 

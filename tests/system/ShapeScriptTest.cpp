@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GameRunner.h"
+#include "tests/support/GameRunner.h"
 
 namespace {
 

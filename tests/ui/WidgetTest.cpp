@@ -9,7 +9,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "tests/platform_ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace Engine;
 using namespace UiTest;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "tests/platform_physics/PhysicsFixture.h"
+#include "tests/physics/PhysicsFixture.h"
 
 using namespace PhysicsTest;
 

@@ -9,7 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/core/Debug.h"
 #include "platform/ui/Text.h"
-#include "tests/platform_ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace Engine;
 using namespace UiTest;

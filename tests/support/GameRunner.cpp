@@ -1,4 +1,4 @@
-#include "GameRunner.h"
+#include "tests/support/GameRunner.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

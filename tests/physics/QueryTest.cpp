@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/platform_physics/PhysicsFixture.h"
+#include "tests/physics/PhysicsFixture.h"
 
 using namespace PhysicsTest;
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/core/Random.h"
-#include "tests/platform_physics/PhysicsFixture.h"
+#include "tests/physics/PhysicsFixture.h"
 
 using namespace PhysicsTest;
 
