@@ -6,9 +6,9 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/input/Screen.h"
 #include "platform/store/Store.h"
-#include "platform/core/World.h"
 #include "shape/gameScript.h"
 #include "shape/jelly.h"
 

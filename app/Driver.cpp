@@ -10,8 +10,8 @@
 #include "app/DriverAds.h"
 #include "app/DriverUi.h"
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/World.h"
+#include "platform/render/Renderer.h"
 #include "state/GameManager.h"
 
 namespace App {

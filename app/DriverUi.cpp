@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/core/World.h"
 
 namespace App {
 

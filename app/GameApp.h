@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 
 namespace App {
 

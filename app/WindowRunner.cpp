@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
-#include "platform/render/Renderer.h"
-#include "platform/core/World.h"
 #include "platform/backend/sdl/GlRenderer.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
 
 namespace App {
 

@@ -11,9 +11,9 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/WindowRunner.h"
+#include "platform/backend/sdl/GlRenderer.h"
 #include "platform/core/Debug.h"
 #include "platform/render/Renderer.h"
-#include "platform/backend/sdl/GlRenderer.h"
 
 namespace {
 

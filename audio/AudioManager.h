@@ -8,9 +8,9 @@
 #include "audio/AudioClipsSource.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Ref.h"
 
 class AudioManager : public AudioClipsSource {
 public:

@@ -8,8 +8,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/World.h"
 
 using namespace Engine;
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/core/World.h"
 
 using namespace Engine;
 

@@ -2,9 +2,9 @@
 #include "content/Scenes.h"
 #include "content/UiKit.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 #include "state/LoadingScriptHandler.h"
 
 namespace Content {

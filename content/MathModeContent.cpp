@@ -32,17 +32,17 @@
 #include "math/SliderFillArea.h"
 #include "math/StateAnimation.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "platform/audio/Synth.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 
 namespace Content {
 

@@ -1,12 +1,12 @@
 #include "content/UiKit.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 
 namespace Content {
 

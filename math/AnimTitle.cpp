@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/tween/Tween.h"
 #include "platform/core/Vector3.h"
+#include "platform/tween/Tween.h"
 
 namespace Obrisk::MathGame {
 

@@ -1,8 +1,8 @@
 #include "math/ButtonFacebook.h"
 
 #include "platform/core/Debug.h"
-#include "platform/os/UrlOpener.h"
 #include "platform/core/World.h"
+#include "platform/os/UrlOpener.h"
 
 namespace Obrisk::MathGame {
 

@@ -4,10 +4,10 @@
 
 #include "math/GameManager.h"
 #include "math/MenuManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 
 namespace Obrisk::MathGame {
 

@@ -18,12 +18,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/Random.h"
-#include "platform/store/Store.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/store/Store.h"
 
 namespace Obrisk::MathGame {
 

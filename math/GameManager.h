@@ -12,10 +12,10 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/Slider.h"
 #include "platform/core/Template.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 class SoundManager;

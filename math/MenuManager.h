@@ -8,8 +8,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
 
 namespace MenuCorvel {
 

@@ -7,9 +7,9 @@
 #include "math/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/store/Store.h"
-#include "platform/os/UrlOpener.h"
 #include "platform/core/World.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/store/Store.h"
 
 namespace Obrisk::MathGame {
 

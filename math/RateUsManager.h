@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace Obrisk::MathGame {
 

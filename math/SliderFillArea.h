@@ -2,8 +2,8 @@
 // Puts the time bar's fill area back on its anchor whenever the bar shows, so a layout nudged while
 // the panel was scaling never leaves the fill off the track.
 #include "platform/core/Component.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Obrisk::MathGame {
 

@@ -6,13 +6,13 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "shape/ManagerBase.h"
 
 class gameScript : public ManagerBase {

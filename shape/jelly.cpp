@@ -1,8 +1,8 @@
 #include "shape/jelly.h"
 
 #include "platform/core/Debug.h"
-#include "platform/input/Input.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "shape/gameScript.h"
 
 void jelly::Start() {

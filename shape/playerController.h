@@ -2,8 +2,8 @@
 // One shape of the ball: runs straight along the lane, scores through openings, ends the run when it
 // hits a hurdle or falls off.
 #include "platform/core/Ref.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Template.h"
+#include "platform/physics/Rigidbody.h"
 #include "shape/ManagerBase.h"
 
 class gameScript;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "shape/SoundManagerBall.h"
 
 void tileScript::Awake() {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Vector3.h"
+#include "platform/ui/Text.h"
 
 class LevelCompleteHandler : public Engine::Component {
 public:

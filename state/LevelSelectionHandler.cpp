@@ -4,8 +4,8 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "platform/ui/Button.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Button.h"
 #include "state/GameManager.h"
 
 void LevelSelectionHandler::Awake() {

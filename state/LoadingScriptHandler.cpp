@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 
 float LoadingScriptHandler::BarFill(float loadProgress) {
     // The background load stops at 0.9 until activation, so 0.9 already means full.

@@ -8,10 +8,10 @@
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Debug.h"
-#include "platform/store/Store.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tween.h"
 #include "platform/os/UrlOpener.h"
+#include "platform/store/Store.h"
+#include "platform/tween/Tween.h"
 #include "state/GameManager.h"
 
 using Engine::GameObject;

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 class SoundManager;

@@ -7,8 +7,8 @@
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Debug.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 #include "state/GameManager.h"
 #include "state/LevelSelectionHandler.h"
 

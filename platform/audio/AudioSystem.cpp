@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Debug.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/Debug.h"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/input/InputSystem.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 
 namespace Engine {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The current world's screen size in pixels (1280x720 until a backend or the driver reports one).
-#include "platform/input/InputSystem.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 
 namespace Engine {
 

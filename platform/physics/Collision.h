@@ -3,11 +3,11 @@
 // its callback reads empty once the other object is gone instead of dangling.
 #include <vector>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace Engine {
 

@@ -2,10 +2,10 @@
 // the pairs of the step before, and handed to components once Bullet is done with its own data.
 #include <algorithm>
 
-#include "platform/physics/Collision.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace Engine {
 

@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Object.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/core/Quaternion.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace Engine {
 

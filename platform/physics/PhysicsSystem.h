@@ -22,10 +22,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/Collision.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collision.h"
 
 namespace Engine {
 

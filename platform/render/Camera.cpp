@@ -6,8 +6,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/InputSystem.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 
 namespace Engine {
 

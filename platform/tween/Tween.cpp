@@ -5,8 +5,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/core/World.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace Engine {
 

@@ -13,9 +13,9 @@
 // nor components); see TweenSystem for timing and safety.
 #include <functional>
 
+#include "platform/core/Vector3.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenHandle.h"
-#include "platform/core/Vector3.h"
 
 namespace Engine {
 

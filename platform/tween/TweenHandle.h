@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/tween/Easing.h"
 #include "platform/core/Vector3.h"
+#include "platform/tween/Easing.h"
 
 namespace Engine {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween/Easing.h"
 #include "platform/core/Ref.h"
-#include "platform/tween/TweenHandle.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/World.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace Engine {
 

@@ -5,9 +5,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/core/World.h"
 
 namespace Engine {
 

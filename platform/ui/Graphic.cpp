@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace Engine {
 

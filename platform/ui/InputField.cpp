@@ -1,8 +1,8 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/core/Debug.h"
-#include "platform/ui/Text.h"
 #include "platform/core/World.h"
+#include "platform/ui/Text.h"
 
 namespace Engine {
 

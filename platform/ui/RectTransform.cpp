@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
 
 namespace Engine {
 

@@ -31,7 +31,9 @@ public:
     static bool IsValidUtf8(std::string_view s) { return Utf8::IsValid(s); }
     static std::string SanitizeUtf8(std::string_view s) { return Utf8::Sanitize(s); }
     static size_t CharacterCount(std::string_view s) { return Utf8::CharacterCount(s); }
-    static std::string Truncate(std::string_view s, size_t characters) { return Utf8::Truncate(s, characters); }
+    static std::string Truncate(std::string_view s, size_t characters) {
+        return Utf8::Truncate(s, characters);
+    }
 };
 
 } // namespace Engine

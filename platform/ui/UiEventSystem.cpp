@@ -2,13 +2,13 @@
 
 #include <limits>
 
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {

@@ -12,10 +12,10 @@
 // under a CanvasGroup with blocksRaycasts off are not targets at all, so presses fall through them.
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 
 namespace Engine {
 

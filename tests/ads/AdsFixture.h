@@ -15,8 +15,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 
 class AdsFixture : public ::testing::Test {
 protected:

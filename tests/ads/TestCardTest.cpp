@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads/AdNetworkB.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/Button.h"
-#include "platform/core/Debug.h"
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/ui/Image.h"
+#include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/store/Store.h"
+#include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 
 namespace {
 

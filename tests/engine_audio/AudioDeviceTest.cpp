@@ -11,8 +11,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/Debug.h"
 #include "platform/core/World.h"
 
 using namespace Engine;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Debug.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/Debug.h"
 
 using namespace Engine;
 using Wave = Synth::Waveform;

@@ -8,11 +8,11 @@
 #include "math/ButtonHelper.h"
 #include "math/GameManager.h"
 #include "math/MenuManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 using MenuCorvel::MenuManager;
 

@@ -18,8 +18,8 @@
 #include "math/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 
 using namespace Engine;
 using Obrisk::MathGame::GameManager;

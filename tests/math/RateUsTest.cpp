@@ -9,11 +9,11 @@
 #include "audio/SoundManager.h"
 #include "math/GameManager.h"
 #include "math/RateUsManager.h"
+#include "platform/core/World.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/store/Store.h"
-#include "platform/os/UrlOpener.h"
-#include "platform/core/World.h"
 
 using Obrisk::MathGame::GameManager;
 using Obrisk::MathGame::RateUsManager;

@@ -12,8 +12,8 @@
 #include "math/ScoreManager.h"
 #include "platform/ads/AdSystem.h"
 #include "platform/core/Debug.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
 #include "state/GameManager.h"
 #include "state/UiManager.h"
 

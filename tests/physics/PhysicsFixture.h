@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/core/Debug.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/World.h"
 
 namespace PhysicsTest {
 

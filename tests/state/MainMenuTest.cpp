@@ -9,10 +9,10 @@
 
 #include "MenuFixture.h"
 #include "platform/core/Debug.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "platform/tween/Tween.h"
-#include "platform/os/UrlOpener.h"
 #include "state/GameManager.h"
 
 using namespace Engine;

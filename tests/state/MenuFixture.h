@@ -11,13 +11,13 @@
 #include "audio/SoundManager.h"
 #include "content/GameContent.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/Button.h"
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Settings.h"
-#include "platform/store/Store.h"
-#include "platform/os/UrlOpener.h"
 #include "platform/core/World.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "state/MainMenuHandler.h"
 
 class MenuFixture : public ::testing::Test {

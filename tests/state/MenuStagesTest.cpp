@@ -8,10 +8,10 @@
 
 #include "audio/Singleton.h"
 #include "audio/SoundManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
-#include "platform/store/Store.h"
 #include "platform/core/World.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
 #include "state/MainMenuHandler.h"
 
 using namespace Engine;

@@ -8,9 +8,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 #include "state/GameOverHandler.h"
 #include "state/LevelCompleteHandler.h"
 

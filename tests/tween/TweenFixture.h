@@ -3,9 +3,9 @@
 // part-way through a linear tween can be compared exactly.
 #include <gtest/gtest.h>
 
+#include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/core/World.h"
 
 namespace TweenTesting {
 

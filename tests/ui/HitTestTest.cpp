@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Debug.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"
 

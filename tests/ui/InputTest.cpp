@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
-#include "platform/core/World.h"
 
 using namespace Engine;
 

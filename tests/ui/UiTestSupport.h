@@ -3,14 +3,14 @@
 // bottom-left corner in reference units (at the default 1280x720 screen, reference units are pixels).
 #include <string>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/core/World.h"
 
 namespace UiTest {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Debug.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/Debug.h"
 #include "platform/backend/sdl/FontAtlas.h"
+#include "platform/core/Debug.h"
 
 namespace {
 

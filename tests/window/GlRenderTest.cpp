@@ -7,13 +7,13 @@
 
 #include "UiFixture.h"
 #include "WindowTestSupport.h"
+#include "platform/backend/sdl/GlRenderer.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/input/Screen.h"
-#include "platform/backend/sdl/GlRenderer.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace {
 

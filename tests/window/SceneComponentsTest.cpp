@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/input/Screen.h"
-#include "platform/core/World.h"
 
 namespace {
 

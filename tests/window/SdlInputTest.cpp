@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "platform/input/Input.h"
-#include "platform/input/Screen.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/ui/InputField.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/TextEntry.h"
+#include "platform/ui/InputField.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <string>
 
+#include "platform/backend/sdl/FontAtlas.h"
+#include "platform/backend/sdl/UiRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/core/World.h"
-#include "platform/backend/sdl/FontAtlas.h"
-#include "platform/backend/sdl/UiRenderer.h"
 
 namespace WindowTest {
 

@@ -6,9 +6,9 @@
 
 #include "UiFixture.h"
 #include "app/GameApp.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Screen.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 
 namespace {

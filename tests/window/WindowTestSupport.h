@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Color.h"
 #include "platform/backend/sdl/Screenshot.h"
+#include "platform/core/Color.h"
 
 namespace WindowTest {
 

@@ -6,20 +6,20 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/render/Camera.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/input/InputSystem.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/core/Settings.h"
-#include "platform/core/World.h"
 #include "platform/backend/sdl/GlMath.h"
 #include "platform/backend/sdl/PrimitiveMesh.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 
 namespace Engine::Sdl {
 

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Renderer.h"
 #include "platform/backend/sdl/FontAtlas.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/UiRenderer.h"
+#include "platform/render/Renderer.h"
 
 namespace Engine {
 class Camera;

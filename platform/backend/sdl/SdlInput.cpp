@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "platform/input/InputSystem.h"
-#include "platform/input/Screen.h"
-#include "platform/core/World.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
 
 namespace Engine::Sdl {
 

@@ -3,8 +3,8 @@
 // any layout), the mouse, one finger as the pointer, typed text into the focused name field, and the
 // window's own events: resizes report the new size at once, so hit tests follow what is drawn; losing
 // focus or being minimised pauses the game, as a phone app sent to the background is.
-#include "platform/input/Input.h"
 #include "platform/core/Vector3.h"
+#include "platform/input/Input.h"
 
 namespace Engine {
 class World;

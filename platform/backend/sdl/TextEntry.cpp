@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/core/World.h"
 
 namespace Engine::Sdl {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/backend/sdl/FontAtlas.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
-#include "platform/backend/sdl/FontAtlas.h"
 
 namespace Engine::Sdl {
 

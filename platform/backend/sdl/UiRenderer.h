@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Color.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {
