@@ -84,7 +84,10 @@ GameObject* Box(Engine::World& world, GameObject* parent, const std::string& nam
     go->tag = tag;
     auto* box = go->AddComponent<Engine::BoxCollider>();
     box->isTrigger = trigger;
-    if (material) go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    if (material) {
+        go->AddComponent<Engine::MeshFilter>();
+        go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    }
     return go;
 }
 
@@ -213,8 +216,8 @@ GameObject* Shape(Engine::World& world, GameObject* ball, const std::string& nam
     GameObject* drawn = world.CreateGameObject("Body", &go->transform());
     drawn->transform().localPosition = centre;
     drawn->transform().localScale = size;
+    drawn->AddComponent<Engine::MeshFilter>()->mesh = look;
     auto* r = drawn->AddComponent<Engine::MeshRenderer>();
-    r->primitive = look;
     r->SetSharedMaterial(Solid(colour, name));
     go->AddComponent<playerController>()->sparkle = sparkle;
     return go;

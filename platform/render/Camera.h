@@ -34,6 +34,17 @@ public:
     float nearClipPlane = 0.3f;                           // metres
     float farClipPlane = 1000;                            // metres
 
+    // Indoors, through a player's eyes: a near plane close enough that a wall at arm's length is not
+    // cut open, and a moderate field of view (wide ones make walking through rooms queasy).
+    static constexpr float kFirstPersonNearClip = 0.05f; // metres
+    static constexpr float kFirstPersonFieldOfView = 65; // degrees, vertical
+    static constexpr float kFirstPersonFarClip = 200;    // metres: a house and its garden
+    void SetFirstPersonView() {
+        nearClipPlane = kFirstPersonNearClip;
+        fieldOfView = kFirstPersonFieldOfView;
+        farClipPlane = kFirstPersonFarClip;
+    }
+
     // The first enabled camera on an active object tagged "MainCamera", else the first enabled camera
     // at all; null when the scene has none.
     static Camera* main();

@@ -23,6 +23,34 @@ const char* PrimitiveName(PrimitiveType type) {
     return "Unknown";
 }
 
+float PrimitiveRadius(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Cube:
+        return 0.866f; // sqrt(3) / 2
+    case PrimitiveType::Sphere:
+        return 0.5f;
+    case PrimitiveType::Capsule:
+        return 1.0f;
+    case PrimitiveType::Cylinder:
+        return 1.118f; // sqrt(1 + 0.25)
+    case PrimitiveType::Plane:
+        return 7.072f; // 5 * sqrt(2)
+    case PrimitiveType::Quad:
+        return 0.708f;
+    }
+    return 1.0f;
+}
+
+void MeshRenderer::SetMesh(PrimitiveType type) {
+    MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    filter->mesh = type;
+}
+
+bool MeshRenderer::HasMesh() const {
+    return GetComponent<MeshFilter>() != nullptr;
+}
+
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
 }
@@ -46,8 +74,8 @@ Material& MeshRenderer::material() {
 MeshRenderer* MeshRenderer::CreatePrimitive(World& world, PrimitiveType type, std::string name,
                                             Transform* parent, std::shared_ptr<Material> material) {
     GameObject* go = world.CreateGameObject(std::move(name), parent);
+    go->AddComponent<MeshFilter>()->mesh = type;
     auto* renderer = go->AddComponent<MeshRenderer>();
-    renderer->primitive = type;
     if (material) renderer->sharedMaterials.push_back(std::move(material));
     return renderer;
 }

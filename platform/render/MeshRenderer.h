@@ -1,14 +1,13 @@
 #pragma once
-// Draws one of the built-in shapes at its object's world transform. Sizes follow the usual modelling
-// units: cube 1 m across, sphere 1 m in diameter, capsule and cylinder 2 m tall and 1 m across, plane
-// 10 x 10 m lying flat (facing up), quad 1 x 1 m standing up and facing -z (towards a camera that looks
-// along +z).
+// Draws the mesh of its object's MeshFilter (see MeshFilter.h) at the object's world transform, with a
+// list of materials.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
 
 namespace Engine {
 
@@ -16,15 +15,16 @@ class GameObject;
 class Transform;
 class World;
 
-enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
-const char* PrimitiveName(PrimitiveType type);
-
 class MeshRenderer : public Component {
 public:
-    PrimitiveType primitive = PrimitiveType::Cube;
-    // The first gives the colour; every one's emission adds up (a lamp's plain and glowing pair).
-    // Empty: drawn plain white.
+    // The material slots. The first gives the colour; every one's emission adds up, so a lamp swaps
+    // (plain, plain) for (plain, glowing) to light up. Empty: drawn plain white.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
+
+    // The shape its object's MeshFilter gives, adding the filter when there is none yet.
+    void SetMesh(PrimitiveType type);
+    // False once the object has no MeshFilter: nothing is drawn.
+    bool HasMesh() const;
 
     // The first shared material, or null.
     std::shared_ptr<Material> sharedMaterial() const;
@@ -33,7 +33,8 @@ public:
     // object does not recolour every object that shares the material.
     Material& material();
 
-    // A new object named `name` showing `type`, optionally under `parent`.
+    // A new object named `name` showing `type` (a MeshFilter and this renderer), optionally under
+    // `parent`.
     static MeshRenderer* CreatePrimitive(World& world, PrimitiveType type, std::string name,
                                          Transform* parent = nullptr,
                                          std::shared_ptr<Material> material = nullptr);

@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {
@@ -169,6 +170,104 @@ TEST_F(GlRender, PointLightsFadeToNothingAtTheirRange) {
     auto centre = Under(p, 640, 360), edge = Under(p, 20, 360);
     EXPECT_GT(centre.r, 150) << "lit well above the ambient light: " << Describe(centre);
     EXPECT_TRUE(Near(edge, Color(0.3f, 0.3f, 0.3f), 4)) << "past its range only ambient: " << Describe(edge);
+}
+
+TEST_F(GlRender, EachMeshIsLitByTheNearestLampsThatReachItHoweverManyTheSceneHas) {
+    MakeCamera(Color(0, 0, 0));
+    // Ten lamps far off to the left come first in the scene; the lamp that lights the right-hand wall
+    // comes last, and the left wall has more lamps in reach than the shader takes.
+    for (int i = 0; i < 10; ++i) {
+        GameObject* go = world.CreateGameObject("Far" + std::to_string(i));
+        go->transform().localPosition = {-3, 0, -0.3f};
+        auto* l = go->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->range = 1;
+        l->intensity = 0.2f;
+    }
+    MeshRenderer* left = Mesh(PrimitiveType::Quad, {-3, 0, 0}, Color(1, 1, 1));
+    MeshRenderer* right = Mesh(PrimitiveType::Quad, {3, 0, 0}, Color(1, 1, 1));
+    left->transform().localScale = right->transform().localScale = {2, 2, 1};
+    GameObject* near = world.CreateGameObject("Near");
+    near->transform().localPosition = {3, 0, -0.3f};
+    auto* lamp = near->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 1;
+    lamp->color = Color(1, 0, 0);
+    Pixels p = Shot();
+    // Screen x of world x = +-3 at 5 m with a 60 degree view: 640 +- 3 / (5 tan 30) * 360.
+    auto r = Under(p, 640 + 374, 360), l = Under(p, 640 - 374, 360);
+    EXPECT_GT(r.r, 150) << "the last lamp of the scene still lights its wall: " << Describe(r);
+    EXPECT_LT(r.g, 100) << Describe(r);
+    EXPECT_GT(l.r, 150) << "eight of the ten lamps add up on the left: " << Describe(l);
+    EXPECT_GT(l.g, 150) << Describe(l);
+}
+
+TEST_F(GlRender, ARemovedMeshIsNotDrawnAndTheSecondMaterialSlotGlows) {
+    MakeCamera(Color(0, 0, 1));
+    MeshRenderer* lamp = Mesh(PrimitiveType::Cube, {0, 0, 0}, Color(0.5f, 0.5f, 0.5f));
+    auto plain = lamp->sharedMaterial();
+    auto glowing = Material::Make(Color(0.5f, 0.5f, 0.5f), Color(0.6f, 0.6f, 0), "Glow");
+    lamp->sharedMaterials = {plain, plain};
+    Pixels p = Shot();
+    EXPECT_TRUE(Near(Under(p, 640, 360), Color(0.15f, 0.15f, 0.15f), 4))
+        << "off: ambient only " << Describe(Under(p, 640, 360));
+    lamp->sharedMaterials = {plain, glowing};
+    p = Shot();
+    EXPECT_TRUE(Near(Under(p, 640, 360), Color(0.75f, 0.75f, 0.15f), 4))
+        << "on: the second slot glows " << Describe(Under(p, 640, 360));
+    EXPECT_EQ(gl->LastStats().meshes, 1);
+
+    world.Destroy(lamp->GetComponent<MeshFilter>());
+    EXPECT_EQ(gl->LastStats().meshes, 1);
+    world.Frame(1.0 / 60); // the filter goes at the end of the frame
+    EXPECT_FALSE(lamp->HasMesh());
+    p = Shot();
+    EXPECT_TRUE(Near(Under(p, 640, 360), Color(0, 0, 1), 2)) << Describe(Under(p, 640, 360));
+    EXPECT_EQ(gl->LastStats().meshes, 0);
+    lamp->SetMesh(PrimitiveType::Sphere); // a new filter draws again
+    Shot();
+    EXPECT_EQ(gl->LastStats().meshes, 1);
+}
+
+TEST_F(GlRender, AProbeReRenderChangesHowTheBoxesInItLook) {
+    MakeCamera(Color(0, 0, 0));
+    Mesh(PrimitiveType::Cube, {-1.5f, 0, 0}, Color(1, 1, 1));
+    Mesh(PrimitiveType::Cube, {1.5f, 0, 0}, Color(1, 1, 1));
+    ReflectionProbe* probe = nullptr;
+    Light* lamp = nullptr;
+    {
+        World::Batch build(world); // as content builds a scene: the probe captures once it is all there
+        GameObject* room = world.CreateGameObject("Room");
+        room->transform().localPosition = {-1.5f, 0, 0};
+        probe = room->AddComponent<ReflectionProbe>();
+        probe->size = {2, 4, 4};
+        probe->baseAmbient = Color(0.1f, 0.1f, 0.1f);
+        probe->lightShare = 0.5f;
+        // The room's lamp stands behind the box: it lights nothing the camera sees directly, only through
+        // the probe's capture.
+        GameObject* lampGo = world.CreateGameObject("Lamp");
+        lampGo->transform().localPosition = {-1.5f, 0, 1.5f};
+        lamp = lampGo->AddComponent<Light>();
+        lamp->type = LightType::Point;
+        lamp->range = 1.2f;
+        lamp->SetEnabled(false);
+    }
+    ASSERT_EQ(probe->renderCount(), 1) << "captured when it came on";
+
+    const int xIn = 640 - 187, xOut = 640 + 187, y = 360;
+    Pixels p = Shot();
+    EXPECT_TRUE(Near(Under(p, xIn, y), Color(0.1f, 0.1f, 0.1f), 4))
+        << "dark room " << Describe(Under(p, xIn, y));
+    EXPECT_TRUE(Near(Under(p, xOut, y), Color(0.3f, 0.3f, 0.3f), 4))
+        << "outside " << Describe(Under(p, xOut, y));
+
+    lamp->SetEnabled(true);
+    EXPECT_TRUE(Near(Under(Shot(), xIn, y), Color(0.1f, 0.1f, 0.1f), 4)) << "not until the probe re-renders";
+    probe->RenderProbe();
+    p = Shot();
+    EXPECT_TRUE(Near(Under(p, xIn, y), Color(0.6f, 0.6f, 0.6f), 4))
+        << "lit room " << Describe(Under(p, xIn, y));
+    EXPECT_TRUE(Near(Under(p, xOut, y), Color(0.3f, 0.3f, 0.3f), 4)) << "outside unchanged";
 }
 
 TEST_F(GlRender, ParticlesAreDrawnAsDotsWhereTheyAre) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/sdl/GlMath.h"
 #include "platform/backend/sdl/PrimitiveMesh.h"
@@ -17,8 +19,10 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/ui/Image.h"
 
 namespace Engine::Sdl {
@@ -26,7 +30,6 @@ namespace Engine::Sdl {
 namespace {
 
 constexpr Color kNoCamera = Color::Rgb255(60, 62, 70); // behind the UI when a scene has no camera
-constexpr float kAmbient = 0.3f;                       // light every surface gets, so shadows are not black
 constexpr float kDiffuse = 0.75f; // a lamp of intensity 1 straight on gives the full colour
 constexpr int kMaxPointLights = 8;
 constexpr int kPrimitiveCount = 6;
@@ -460,6 +463,7 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     std::vector<MeshRenderer*> meshes;
     std::vector<const Light*> lights;
     std::vector<const ParticleSystem*> sprays;
+    std::vector<const ReflectionProbe*> probes;
     for (GameObject* go : world.AllObjects(false))
         for (const auto& c : go->Components()) {
             if (c->IsDestroying() || !c->Enabled()) continue;
@@ -469,51 +473,52 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
                 lights.push_back(l);
             else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()))
                 sprays.push_back(p);
+            else if (auto* r = dynamic_cast<const ReflectionProbe*>(c.get()))
+                probes.push_back(r);
         }
 
     glUseProgram(g.meshProgram);
     glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(g.mesh.ambient, kAmbient, kAmbient, kAmbient);
-    // The first directional light is the sun; point lights after it, up to the shader's eight.
+    // The first directional light is the sun; each mesh gets the point lights that reach it.
     Vector3 sunDir{0, -1, 0};
     Color sun = Color::Black();
     bool haveSun = false;
-    float points[kMaxPointLights * 4] = {};
-    float pointColors[kMaxPointLights * 3] = {};
-    int pointCount = 0;
+    struct Point {
+        Vector3 position;
+        float range;
+        Vector3 color; // times intensity and the diffuse share
+    };
+    std::vector<Point> pointLights;
     for (const Light* l : lights) {
         float k = l->SafeIntensity() * kDiffuse;
         if (l->type == LightType::Directional && !haveSun) {
             haveSun = true;
             sunDir = l->Direction().Normalized();
             sun = {l->color.r * k, l->color.g * k, l->color.b * k, 1};
-        } else if (l->type == LightType::Point && pointCount < kMaxPointLights && l->SafeRange() > 0) {
-            Vector3 p = l->transform().Position();
-            float* at = &points[pointCount * 4];
-            at[0] = p.x, at[1] = p.y, at[2] = p.z, at[3] = l->SafeRange();
-            float* col = &pointColors[pointCount * 3];
-            col[0] = l->color.r * k, col[1] = l->color.g * k, col[2] = l->color.b * k;
-            ++pointCount;
+        } else if (l->type == LightType::Point && l->SafeRange() > 0 && k > 0) {
+            pointLights.push_back({l->transform().Position(),
+                                   l->SafeRange(),
+                                   {l->color.r * k, l->color.g * k, l->color.b * k}});
         }
     }
     glUniform3f(g.mesh.sunDirection, sunDir.x, sunDir.y, sunDir.z);
     glUniform3f(g.mesh.sunColor, sun.r, sun.g, sun.b);
-    glUniform1i(g.mesh.pointCount, pointCount);
-    glUniform4fv(g.mesh.points, kMaxPointLights, points);
-    glUniform3fv(g.mesh.pointColors, kMaxPointLights, pointColors);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE); // planes and quads are seen from both sides
     struct Item {
         const MeshRenderer* renderer;
+        PrimitiveType mesh;
         Color color;
         Vector3 emission;
         float distance;
     };
     std::vector<Item> opaque, clear;
     for (const MeshRenderer* m : meshes) {
-        Item item{m, Color::White(), {}, 0};
+        const MeshFilter* filter = m->GetComponent<MeshFilter>();
+        if (!filter) continue; // its mesh was removed
+        Item item{m, filter->mesh, Color::White(), {}, 0};
         if (std::shared_ptr<Material> first = m->sharedMaterial()) item.color = first->color;
         for (const auto& mat : m->sharedMaterials)
             if (mat)
@@ -528,18 +533,62 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     // See-through ones last, farthest first, so what is behind them is already there.
     std::sort(clear.begin(), clear.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    // Per mesh: the ambient term of the probe it stands in, and the nearest point lights whose range
+    // reaches it (the shader takes eight). Uniforms are sent only when they differ from the last mesh's.
+    Color lastAmbient{-1, -1, -1, 1};
+    int lastPoints[kMaxPointLights];
+    int lastPointCount = -1;
+    std::vector<std::pair<float, int>> reach;
+    auto light = [&](Vector3 centre, float radius) {
+        const ReflectionProbe* probe = ReflectionProbe::Covering(probes, centre);
+        Color ambient = probe ? probe->ambient()
+                              : Color(ReflectionProbe::kSceneAmbient, ReflectionProbe::kSceneAmbient,
+                                      ReflectionProbe::kSceneAmbient);
+        if (!(ambient == lastAmbient)) {
+            lastAmbient = ambient;
+            glUniform3f(g.mesh.ambient, ambient.r, ambient.g, ambient.b);
+        }
+        reach.clear();
+        for (int i = 0; i < static_cast<int>(pointLights.size()); ++i) {
+            float d = (pointLights[i].position - centre).Magnitude();
+            if (d - radius < pointLights[i].range) reach.emplace_back(d, i);
+        }
+        int count = std::min(static_cast<int>(reach.size()), kMaxPointLights);
+        std::partial_sort(reach.begin(), reach.begin() + count, reach.end());
+        bool same = count == lastPointCount;
+        for (int i = 0; same && i < count; ++i)
+            same = lastPoints[i] == reach[i].second;
+        if (same) return;
+        float points[kMaxPointLights * 4] = {};
+        float colors[kMaxPointLights * 3] = {};
+        for (int i = 0; i < count; ++i) {
+            const Point& p = pointLights[reach[i].second];
+            lastPoints[i] = reach[i].second;
+            float* at = &points[i * 4];
+            at[0] = p.position.x, at[1] = p.position.y, at[2] = p.position.z, at[3] = p.range;
+            float* col = &colors[i * 3];
+            col[0] = p.color.x, col[1] = p.color.y, col[2] = p.color.z;
+        }
+        lastPointCount = count;
+        glUniform1i(g.mesh.pointCount, count);
+        glUniform4fv(g.mesh.points, kMaxPointLights, points);
+        glUniform3fv(g.mesh.pointColors, kMaxPointLights, colors);
+    };
     auto draw = [&](const Item& item) {
         const Transform& t = item.renderer->transform();
         Quaternion q = t.Rotation();
         Vector3 s = t.LossyScale();
-        Mat4 model = Mat4::Trs(t.Position(), q, s);
+        Vector3 position = t.Position();
+        float extent = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        light(position, PrimitiveRadius(item.mesh) * extent);
+        Mat4 model = Mat4::Trs(position, q, s);
         float normal[9];
         NormalMatrix(q, s, normal);
         glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, model.m);
         glUniformMatrix3fv(g.mesh.normalMatrix, 1, GL_FALSE, normal);
         glUniform4f(g.mesh.color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(g.mesh.emission, item.emission.x, item.emission.y, item.emission.z);
-        int index = std::clamp(static_cast<int>(item.renderer->primitive), 0, kPrimitiveCount - 1);
+        int index = std::clamp(static_cast<int>(item.mesh), 0, kPrimitiveCount - 1);
         const Gl::Mesh& mesh = g.meshes[index];
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // The geometry of the built-in shapes, made once on the CPU: positions and normals interleaved
-// (six floats a vertex) and 16-bit triangle indices. Sizes as MeshRenderer.h gives them.
+// (six floats a vertex) and 16-bit triangle indices. Sizes as MeshFilter.h gives them.
 #include <cstdint>
 #include <vector>
 
