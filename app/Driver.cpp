@@ -1,10 +1,10 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 #include "app/DriverAds.h"
@@ -17,24 +17,6 @@
 namespace App {
 
 namespace {
-
-struct CommandSpec {
-    int minArgs;
-    int maxArgs;
-};
-
-const std::map<std::string, CommandSpec, std::less<>>& Commands() {
-    static const std::map<std::string, CommandSpec, std::less<>> commands = {
-        {"frames", {0, 1}},      {"dt", {1, 1}},           {"wait", {1, 1}},       {"press", {1, 1}},
-        {"press-label", {1, 1}}, {"tap", {2, 2}},          {"key", {1, 1}},        {"hold", {2, 2}},
-        {"look", {2, 2}},        {"type", {2, 2}},         {"get", {1, 1}},        {"expect", {3, 3}},
-        {"state", {0, 0}},       {"expect-state", {2, 2}}, {"set-pref", {2, 2}},   {"expect-pref", {2, 2}},
-        {"prefs", {0, 0}},       {"log", {0, 0}},          {"expect-log", {1, 1}}, {"played", {0, 0}},
-        {"ads", {0, 0}},         {"ad-ready", {2, 2}},     {"ad-close", {0, 0}},   {"tree", {0, 1}},
-        {"screenshot", {1, 1}},  {"quit", {0, 0}},
-    };
-    return commands;
-}
 
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -130,18 +112,85 @@ bool Driver::Tokenize(std::string_view line, std::vector<std::string>& words, st
     return true;
 }
 
+std::span<const DriverCommand> Driver::Commands() {
+    // Adding a command is one row here; the parser, `help` and --help read only this table.
+    static const DriverCommand table[] = {
+        {"frames", 0, 1, "[N]", "run N frames (default 1) of the frame time", &Call<&Driver::Frames>, false},
+        {"dt", 1, 1, "S", "set the frame time in seconds (default 1/60)", &Call<&Driver::SetDt>},
+        {"wait", 1, 1, "S", "run frames until S seconds of real time have passed", &Call<&Driver::WaitReal>,
+         false},
+        {"press", 1, 1, "NAME", "press the active button named or bound to NAME, through the hit test",
+         &Call<&Driver::Press>, false},
+        {"press-label", 1, 1, "TEXT", "press the active button whose own or child text is TEXT",
+         &Call<&Driver::PressLabel>, false},
+        {"tap", 2, 2, "X Y", "pointer down and up at top-left pixel X, Y", &Call<&Driver::Tap>},
+        {"key", 1, 1, "K", "key K down for one frame, then up", &Call<&Driver::Key>},
+        {"hold", 2, 2, "K S", "key K held down for S seconds of real time", &Call<&Driver::Hold>},
+        {"look", 2, 2, "DX DY", "pointer / look movement by DX, DY pixels", &Call<&Driver::Look>},
+        {"type", 2, 2, "NAME TEXT", "give the input field named or bound to NAME the text TEXT",
+         &Call<&Driver::Type>},
+        {"get", 1, 1, "NAME", "read an object", &Call<&Driver::Get>},
+        {"expect", 3, 3, "NAME FIELD VALUE", "fail unless `get NAME` gives FIELD = VALUE",
+         &Call<&Driver::Expect>},
+        {"state", 0, 0, "", "read the game state", &Call<&Driver::State>},
+        {"expect-state", 2, 2, "FIELD VALUE", "fail unless `state` gives FIELD = VALUE",
+         &Call<&Driver::ExpectState>},
+        {"set-pref", 2, 2, "KEY VALUE", "store VALUE under KEY (an integer when it reads as one)",
+         &Call<&Driver::SetPref>},
+        {"expect-pref", 2, 2, "KEY VALUE", "fail unless KEY holds VALUE (`absent` for a missing key)",
+         &Call<&Driver::ExpectPref>},
+        {"prefs", 0, 0, "", "every stored key and value", &Call<&Driver::Prefs>},
+        {"log", 0, 0, "", "the log lines written since the last `log` or `expect-log`", &Call<&Driver::Log>},
+        {"expect-log", 1, 1, "TEXT", "fail unless a log line since the last read contains TEXT",
+         &Call<&Driver::ExpectLog>},
+        {"played", 0, 0, "", "sound clips started since the last `played`", &Call<&Driver::Played>},
+        {"ads", 0, 0, "", "adverts shown since the last `ads`", &Call<&Driver::Adverts>},
+        {"ad-ready", 2, 2, "NET BOOL", "make advert network A or B ready or not", &Call<&Driver::Adverts>},
+        {"ad-close", 0, 0, "", "close the advert being shown, as its close button does",
+         &Call<&Driver::Adverts>},
+        {"tree", 0, 1, "[NAME]", "the object hierarchy, all or under NAME", &Call<&Driver::Tree>},
+        {"screenshot", 1, 1, "FILE", "save the current frame as PNG", &Call<&Driver::Screenshot>},
+        {"help", 0, 1, "[NAME]", "the commands, or one command, with their arguments", &Call<&Driver::Help>},
+        {"quit", 0, 0, "", "end the run", &Call<&Driver::Quit>},
+    };
+    return table;
+}
+
+const DriverCommand* Driver::FindCommand(std::string_view name) {
+    for (const DriverCommand& c : Commands())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+namespace {
+std::string Usage(const DriverCommand& c) {
+    return c.arguments.empty() ? std::string(c.name) : std::string(c.name) + " " + std::string(c.arguments);
+}
+} // namespace
+
+std::string Driver::CommandList() {
+    size_t width = 0;
+    for (const DriverCommand& c : Commands())
+        width = std::max(width, Usage(c).size());
+    std::string out;
+    for (const DriverCommand& c : Commands()) {
+        std::string usage = Usage(c);
+        out += "  " + usage + std::string(width + 2 - usage.size(), ' ') + std::string(c.help) + "\n";
+    }
+    return out;
+}
+
 std::string Driver::Validate(const std::vector<std::string>& words) {
     if (words.empty()) return {};
-    auto it = Commands().find(words[0]);
-    if (it == Commands().end()) return "unknown command '" + words[0] + "'";
+    const DriverCommand* c = FindCommand(words[0]);
+    if (!c) return "unknown command '" + words[0] + "'";
     int args = static_cast<int>(words.size()) - 1;
-    if (args < it->second.minArgs || args > it->second.maxArgs) {
-        std::string want =
-            it->second.minArgs == it->second.maxArgs
-                ? std::to_string(it->second.minArgs)
-                : std::to_string(it->second.minArgs) + " to " + std::to_string(it->second.maxArgs);
+    if (args < c->minArgs || args > c->maxArgs) {
+        std::string want = c->minArgs == c->maxArgs
+                               ? std::to_string(c->minArgs)
+                               : std::to_string(c->minArgs) + " to " + std::to_string(c->maxArgs);
         return "command '" + words[0] + "' takes " + want + " argument" + (want == "1" ? "" : "s") +
-               ", got " + std::to_string(args);
+               ", got " + std::to_string(args) + " (" + Usage(*c) + ")";
     }
     return {};
 }
@@ -151,55 +200,49 @@ void Driver::RunFrames(int count) {
         app_.world().Frame(app_.frameTime);
 }
 
-CommandResult Driver::Execute(const std::vector<std::string>& w) {
+CommandResult Driver::Execute(const Words& w) {
     if (w.empty()) return {};
     if (std::string v = Validate(w); !v.empty()) return CommandResult::Fail(v);
-    const std::string& c = w[0];
     try {
-        if (c == "frames") return Frames(w);
-        if (c == "dt") return SetDt(w);
-        if (c == "wait") return WaitReal(w);
-        if (c == "press") return Press(w, false);
-        if (c == "press-label") return Press(w, true);
-        if (c == "tap") return Tap(w);
-        if (c == "key") return Key(w, false);
-        if (c == "hold") return Key(w, true);
-        if (c == "look") return Look(w);
-        if (c == "type") return Type(w);
-        if (c == "get") return Get(w);
-        if (c == "expect") return Expect(w);
-        if (c == "state") return State();
-        if (c == "expect-state") return ExpectState(w);
-        if (c == "set-pref") return SetPref(w);
-        if (c == "expect-pref") return ExpectPref(w);
-        if (c == "prefs") return Prefs();
-        if (c == "log") return Log();
-        if (c == "expect-log") return ExpectLog(w);
-        if (c == "played") return Played();
-        if (c == "tree") return Tree(w);
-        if (c == "ads" || c == "ad-ready" || c == "ad-close")
-            return AdvertCommand(app_.world(), w, [this] { RunFrames(1); });
-        if (c == "screenshot") {
-            // The window's renderer, or (headless) an offscreen one made now; the frame is drawn afresh.
-            std::string why;
-            Engine::Renderer* renderer = Engine::Renderer::Acquire(why);
-            if (!renderer) return CommandResult::Fail("screenshot: no renderer is available: " + why);
-            if (!renderer->Screenshot(app_.world(), w[1], why))
-                return CommandResult::Fail("screenshot: " + why);
-            return {};
-        }
-        if (c == "quit") {
-            CommandResult r;
-            r.quit = true;
-            return r;
-        }
+        return FindCommand(w[0])->run(*this, w);
     } catch (const std::exception& e) {
-        return CommandResult::Fail("'" + c + "' failed: " + e.what());
+        return CommandResult::Fail("'" + w[0] + "' failed: " + e.what());
     }
-    return CommandResult::Fail("unknown command '" + c + "'");
 }
 
-CommandResult Driver::Frames(const std::vector<std::string>& w) {
+CommandResult Driver::Adverts(const Words& w) {
+    return AdvertCommand(app_.world(), w, [this] { RunFrames(1); });
+}
+
+CommandResult Driver::Screenshot(const Words& w) {
+    // The window's renderer, or (headless) an offscreen one made now; the frame is drawn afresh.
+    std::string why;
+    Engine::Renderer* renderer = Engine::Renderer::Acquire(why);
+    if (!renderer) return CommandResult::Fail("screenshot: no renderer is available: " + why);
+    if (!renderer->Screenshot(app_.world(), w[1], why)) return CommandResult::Fail("screenshot: " + why);
+    return {};
+}
+
+CommandResult Driver::Help(const Words& w) {
+    std::string list = "[";
+    for (const DriverCommand& c : Commands()) {
+        if (w.size() > 1 && c.name != w[1]) continue;
+        if (list.size() > 1) list += ",";
+        list += JsonObject().Str("name", c.name).Str("usage", Usage(c)).Str("help", c.help).Build();
+    }
+    if (list.size() == 1) return CommandResult::Fail("help: unknown command '" + w[1] + "'");
+    CommandResult r;
+    r.fields.Raw("commands", list + "]");
+    return r;
+}
+
+CommandResult Driver::Quit(const Words&) {
+    CommandResult r;
+    r.quit = true;
+    return r;
+}
+
+CommandResult Driver::Frames(const Words& w) {
     long long n = 1;
     if (w.size() > 1 && (!ParseInt(w[1], n) || n < 0))
         return CommandResult::Fail("frames: expected a frame count of 0 or more, found '" + w[1] + "'");
@@ -209,7 +252,7 @@ CommandResult Driver::Frames(const std::vector<std::string>& w) {
     return r;
 }
 
-CommandResult Driver::SetDt(const std::vector<std::string>& w) {
+CommandResult Driver::SetDt(const Words& w) {
     double dt;
     if (!ParseDouble(w[1], dt) || dt <= 0 || dt > 1)
         return CommandResult::Fail("dt: expected seconds above 0 and at most 1, found '" + w[1] + "'");
@@ -217,7 +260,7 @@ CommandResult Driver::SetDt(const std::vector<std::string>& w) {
     return {};
 }
 
-CommandResult Driver::WaitReal(const std::vector<std::string>& w) {
+CommandResult Driver::WaitReal(const Words& w) {
     double s;
     if (!ParseDouble(w[1], s) || s < 0)
         return CommandResult::Fail("wait: expected seconds, found '" + w[1] + "'");
@@ -250,7 +293,7 @@ JsonObject Driver::Describe(Engine::GameObject* go) const {
     return o;
 }
 
-CommandResult Driver::Get(const std::vector<std::string>& w) {
+CommandResult Driver::Get(const Words& w) {
     Engine::GameObject* go = FindObject(w[1], true);
     if (!go) return CommandResult::Fail("get: no object named '" + w[1] + "'");
     CommandResult r;
@@ -258,7 +301,7 @@ CommandResult Driver::Get(const std::vector<std::string>& w) {
     return r;
 }
 
-CommandResult Driver::Expect(const std::vector<std::string>& w) {
+CommandResult Driver::Expect(const Words& w) {
     Engine::GameObject* go = FindObject(w[1], true);
     const std::string& field = w[2];
     const std::string& want = w[3];
@@ -298,13 +341,13 @@ JsonObject Driver::StateFields() const {
     return o;
 }
 
-CommandResult Driver::State() {
+CommandResult Driver::State(const Words&) {
     CommandResult r;
     r.fields = StateFields();
     return r;
 }
 
-CommandResult Driver::ExpectState(const std::vector<std::string>& w) {
+CommandResult Driver::ExpectState(const Words& w) {
     std::string json = StateFields().Build();
     std::string key = "\"" + w[1] + "\":";
     size_t at = json.find(key);
@@ -317,7 +360,7 @@ CommandResult Driver::ExpectState(const std::vector<std::string>& w) {
     return {};
 }
 
-CommandResult Driver::SetPref(const std::vector<std::string>& w) {
+CommandResult Driver::SetPref(const Words& w) {
     long long n;
     if (ParseInt(w[2], n) && n >= INT32_MIN && n <= INT32_MAX)
         app_.store().SetInt(w[1], static_cast<int>(n));
@@ -326,7 +369,7 @@ CommandResult Driver::SetPref(const std::vector<std::string>& w) {
     return {};
 }
 
-CommandResult Driver::ExpectPref(const std::vector<std::string>& w) {
+CommandResult Driver::ExpectPref(const Words& w) {
     std::string found = "absent";
     for (auto& [key, value] : app_.store().All()) {
         if (key != w[1]) continue;
@@ -340,7 +383,7 @@ CommandResult Driver::ExpectPref(const std::vector<std::string>& w) {
     return {};
 }
 
-CommandResult Driver::Prefs() {
+CommandResult Driver::Prefs(const Words&) {
     JsonObject prefs;
     for (auto& [key, value] : app_.store().All()) {
         if (auto* i = std::get_if<int64_t>(&value))
@@ -353,7 +396,7 @@ CommandResult Driver::Prefs() {
     return r;
 }
 
-CommandResult Driver::Log() {
+CommandResult Driver::Log(const Words&) {
     std::string lines = "[";
     bool first = true;
     for (auto& line : log_->Take()) {
@@ -366,7 +409,7 @@ CommandResult Driver::Log() {
     return r;
 }
 
-CommandResult Driver::ExpectLog(const std::vector<std::string>& w) {
+CommandResult Driver::ExpectLog(const Words& w) {
     auto lines = log_->Take();
     for (auto& line : lines)
         if (line.text.find(w[1]) != std::string::npos) return {};
@@ -375,7 +418,7 @@ CommandResult Driver::ExpectLog(const std::vector<std::string>& w) {
                                std::to_string(lines.size()) + " since the last read)");
 }
 
-CommandResult Driver::Played() {
+CommandResult Driver::Played(const Words&) {
     std::string clips = "[";
     bool first = true;
     for (auto& e : TakePlayed(app_.world())) {
@@ -401,7 +444,7 @@ std::string Driver::TreeJson(Engine::GameObject* go) const {
     return o.Build();
 }
 
-CommandResult Driver::Tree(const std::vector<std::string>& w) {
+CommandResult Driver::Tree(const Words& w) {
     std::string nodes;
     if (w.size() > 1) {
         Engine::GameObject* go = FindObject(w[1], true);
@@ -424,7 +467,15 @@ CommandResult Driver::Tree(const std::vector<std::string>& w) {
     return r;
 }
 
-CommandResult Driver::Press(const std::vector<std::string>& w, bool byLabel) {
+CommandResult Driver::Press(const Words& w) {
+    return PressBy(w, false);
+}
+
+CommandResult Driver::PressLabel(const Words& w) {
+    return PressBy(w, true);
+}
+
+CommandResult Driver::PressBy(const Words& w, bool byLabel) {
     std::string name;
     std::string error = PressButton(app_.world(), w[1], byLabel, name, [this] { RunFrames(1); });
     if (!error.empty()) return CommandResult::Fail(error);
@@ -433,7 +484,7 @@ CommandResult Driver::Press(const std::vector<std::string>& w, bool byLabel) {
     return r;
 }
 
-CommandResult Driver::Tap(const std::vector<std::string>& w) {
+CommandResult Driver::Tap(const Words& w) {
     double x, y;
     if (!ParseDouble(w[1], x) || !ParseDouble(w[2], y))
         return CommandResult::Fail("tap: expected pixel X Y, found '" + w[1] + " " + w[2] + "'");
@@ -441,7 +492,14 @@ CommandResult Driver::Tap(const std::vector<std::string>& w) {
     return {};
 }
 
-CommandResult Driver::Key(const std::vector<std::string>& w, bool hold) {
+CommandResult Driver::Key(const Words& w) {
+    std::string error = PressKey(app_.world(), w[1], -1, app_.frameTime, [this](int n) { RunFrames(n); });
+    if (!error.empty()) return CommandResult::Fail(error);
+    return {};
+}
+
+CommandResult Driver::Hold(const Words& w) {
+    const bool hold = true;
     double seconds = 0;
     if (hold && (!ParseDouble(w[2], seconds) || seconds < 0))
         return CommandResult::Fail("hold: expected seconds, found '" + w[2] + "'");
@@ -451,7 +509,7 @@ CommandResult Driver::Key(const std::vector<std::string>& w, bool hold) {
     return {};
 }
 
-CommandResult Driver::Look(const std::vector<std::string>& w) {
+CommandResult Driver::Look(const Words& w) {
     double dx, dy;
     if (!ParseDouble(w[1], dx) || !ParseDouble(w[2], dy))
         return CommandResult::Fail("look: expected DX DY, found '" + w[1] + " " + w[2] + "'");
@@ -460,7 +518,7 @@ CommandResult Driver::Look(const std::vector<std::string>& w) {
     return {};
 }
 
-CommandResult Driver::Type(const std::vector<std::string>& w) {
+CommandResult Driver::Type(const Words& w) {
     std::string error = TypeInto(app_.world(), w[1], w[2]);
     if (!error.empty()) return CommandResult::Fail(error);
     RunFrames(1);
@@ -498,9 +556,7 @@ int Driver::RunScript(const std::string& path, std::ostream& out, std::ostream& 
             err << path << ":" << lineNo << ": " << r.error << "\n";
             return 1;
         }
-        if (!r.fields.Empty() && words[0] != "frames" && words[0] != "wait" && words[0] != "press" &&
-            words[0] != "press-label")
-            out << r.fields.Build() << "\n";
+        if (!r.fields.Empty() && FindCommand(words[0])->printInScript) out << r.fields.Build() << "\n";
         if (r.quit || app_.world().QuitRequested()) break;
     }
     return 0;

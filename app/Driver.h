@@ -3,6 +3,7 @@
 // clock and reads; the game behaves exactly as it does for a person.
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,33 @@ struct CommandResult {
     }
 };
 
+using Words = std::vector<std::string>;
+class Driver;
+
+// One row of the command table: everything the parser, `help` and the command list know of a command.
+struct DriverCommand {
+    std::string_view name;
+    int minArgs;
+    int maxArgs;
+    // The arguments as help shows them; `[X]` is optional. The placeholder words (N, S, NAME, TEXT, K,
+    // X, Y, DX, DY, FIELD, VALUE, KEY, NET, BOOL, FILE) also tell the session generator what to feed.
+    std::string_view arguments;
+    std::string_view help;
+    CommandResult (*run)(Driver&, const Words&);
+    // A --script run prints the answer fields of commands that read something; not of those that act.
+    bool printInScript = true;
+};
+
 class Driver {
 public:
     explicit Driver(GameApp& app);
     ~Driver();
+
+    // The command table, in the order `help` lists it.
+    static std::span<const DriverCommand> Commands();
+    static const DriverCommand* FindCommand(std::string_view name);
+    // "frames [N]  run N frames …" one line per command, for --help.
+    static std::string CommandList();
 
     // Splits a line into words; "a quoted text" is one word with \" and \\ inside. False on an
     // unterminated quote.
@@ -53,30 +77,44 @@ public:
     // Runs frames of the driver's frame time; also used by the demo players.
     void RunFrames(int count);
 
-private:
-    CommandResult Frames(const std::vector<std::string>& w);
-    CommandResult SetDt(const std::vector<std::string>& w);
-    CommandResult WaitReal(const std::vector<std::string>& w);
-    CommandResult Press(const std::vector<std::string>& w, bool byLabel);
-    CommandResult Tap(const std::vector<std::string>& w);
-    CommandResult Key(const std::vector<std::string>& w, bool hold);
-    CommandResult Look(const std::vector<std::string>& w);
-    CommandResult Type(const std::vector<std::string>& w);
-    CommandResult Get(const std::vector<std::string>& w);
-    CommandResult Expect(const std::vector<std::string>& w);
-    CommandResult State();
-    CommandResult ExpectState(const std::vector<std::string>& w);
-    CommandResult SetPref(const std::vector<std::string>& w);
-    CommandResult ExpectPref(const std::vector<std::string>& w);
-    CommandResult Prefs();
-    CommandResult Log();
-    CommandResult ExpectLog(const std::vector<std::string>& w);
-    CommandResult Played();
-    CommandResult Tree(const std::vector<std::string>& w);
-
+    GameApp& app() { return app_; }
     // First active object by name or path; inactive ones too when `includeInactive` (so a script can
     // check that a screen is hidden).
     Engine::GameObject* FindObject(std::string_view nameOrPath, bool includeInactive) const;
+
+private:
+    template <CommandResult (Driver::*Handler)(const Words&)>
+    static CommandResult Call(Driver& d, const Words& w) {
+        return (d.*Handler)(w);
+    }
+
+    CommandResult Frames(const Words& w);
+    CommandResult SetDt(const Words& w);
+    CommandResult WaitReal(const Words& w);
+    CommandResult Press(const Words& w);
+    CommandResult PressLabel(const Words& w);
+    CommandResult Tap(const Words& w);
+    CommandResult Key(const Words& w);
+    CommandResult Hold(const Words& w);
+    CommandResult Look(const Words& w);
+    CommandResult Type(const Words& w);
+    CommandResult Get(const Words& w);
+    CommandResult Expect(const Words& w);
+    CommandResult State(const Words& w);
+    CommandResult ExpectState(const Words& w);
+    CommandResult SetPref(const Words& w);
+    CommandResult ExpectPref(const Words& w);
+    CommandResult Prefs(const Words& w);
+    CommandResult Log(const Words& w);
+    CommandResult ExpectLog(const Words& w);
+    CommandResult Played(const Words& w);
+    CommandResult Adverts(const Words& w);
+    CommandResult Tree(const Words& w);
+    CommandResult Screenshot(const Words& w);
+    CommandResult Help(const Words& w);
+    CommandResult Quit(const Words& w);
+
+    CommandResult PressBy(const Words& w, bool byLabel);
     JsonObject Describe(Engine::GameObject* go) const;
     std::string TreeJson(Engine::GameObject* go) const;
     JsonObject StateFields() const;

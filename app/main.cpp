@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     int benchFrames = 0;
     std::string windowSize = "1280x720";
+    cli.footer("\nDriver commands (--script FILE, --drive; `help` answers the same):\n" +
+               App::Driver::CommandList());
     cli.set_version_flag("--version", std::string("game ") + GAME_VERSION);
     cli.add_flag("--headless", options.headless,
                  "No window and no sound device; the clock moves only on commands");

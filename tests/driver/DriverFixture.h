@@ -1,0 +1,60 @@
+#pragma once
+// The game in this process, headless on a fresh data folder, with a driver attached: answers are read
+// as --drive prints them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "platform/core/Settings.h"
+
+class DriverFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() / ("driver-test-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir_);
+        Engine::Settings::Clear();
+        App::Options options;
+        options.headless = true;
+        options.dataDir = dir_.string();
+        options.seed = 7;
+        options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
+        app_ = std::make_unique<App::GameApp>(options);
+        driver_ = std::make_unique<App::Driver>(*app_);
+        app_->Boot();
+    }
+    void TearDown() override {
+        driver_.reset();
+        app_.reset();
+        Engine::Settings::Clear();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // The answer lines to these commands, one a line.
+    std::vector<std::string> Drive(const std::string& input) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        driver_->RunDrive(in, out);
+        std::vector<std::string> lines;
+        std::istringstream answers(out.str());
+        for (std::string line; std::getline(answers, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::string Answer(const std::string& line) {
+        auto lines = Drive(line + "\n");
+        return lines.empty() ? std::string() : lines.front();
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<App::GameApp> app_;
+    std::unique_ptr<App::Driver> driver_;
+};
