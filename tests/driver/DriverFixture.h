@@ -13,6 +13,7 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "platform/core/Settings.h"
+#include "tests/support/ProcessReset.h"
 
 class DriverFixture : public ::testing::Test {
 protected:
@@ -20,7 +21,7 @@ protected:
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("driver-test-" + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
-        Engine::Settings::Clear();
+        TestSupport::ResetProcess();
         App::Options options;
         options.headless = true;
         options.dataDir = dir_.string();
@@ -33,7 +34,7 @@ protected:
     void TearDown() override {
         driver_.reset();
         app_.reset();
-        Engine::Settings::Clear();
+        TestSupport::ResetProcess();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
