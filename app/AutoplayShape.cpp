@@ -158,6 +158,17 @@ int AutoplayShape::PlayShape(const AutoplayOptions& options) {
             out_ << "Level " << options.level << " complete: score "
                  << (gameScript::Instance ? gameScript::Instance->score : 0) << " after " << games
                  << " game(s) and " << taps << " taps, " << (world.time().frameCount - start) << " frames\n";
+            // What the child reads once the figures have counted up and the buttons are in.
+            const std::string stats = "LevelCompleteScreen/Card/StatsPannel/";
+            waitFor([&] { return ok({"expect", "NextLevelBtn", "fill", "1"}); }, 600);
+            auto textOf = [&](const std::string& name) {
+                const std::string json = run({"get", stats + name}).fields.Build();
+                const size_t at = json.find("\"text\":\"");
+                return at == std::string::npos ? std::string("?")
+                                               : json.substr(at + 8, json.find('"', at + 8) - at - 8);
+            };
+            out_ << "The complete screen shows score " << textOf("ScoreText") << " and coins "
+                 << textOf("CashText") << "\n";
             out_.flush();
             return 0;
         }

@@ -86,12 +86,14 @@ public:
         const bool last = level >= kLevelsPerMode;
         if (nextLevel) nextLevel->SetActive(!last);
         if (allLevelsDone) allLevelsDone->SetActive(last);
-        if (panel->ScoreText)
-            panel->ScoreText->text =
-                std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::StandInScore, level));
-        if (panel->CashText)
-            panel->CashText->text =
-                std::to_string(LevelFlowValues::ForLevel(LevelFlowValues::CashForLevel, level));
+        // The score the mode handed over as it completed the level; the coins follow from it.
+        int32_t score = 0;
+        if (UiManager* ui = UiManager::Instance.Get(); ui && ui->levelScore >= 0)
+            score = ui->levelScore;
+        else
+            Engine::Debug::LogWarning("LevelCompleteScreen: no score was handed over; 0 is shown");
+        if (panel->ScoreText) panel->ScoreText->text = std::to_string(score);
+        if (panel->CashText) panel->CashText->text = std::to_string(LevelFlowValues::CoinsForScore(score));
         panel->StartScoreAppearance();
     }
 };
@@ -133,7 +135,7 @@ void StandInLevelEnds(GameObject* canvas) {
         canvas, "FinishLevel", "Finish", {-170, -220}, {300, 120}, Palette::Go, "FinishLevel",
         [] {
             if (UiManager* ui = UiManager::Instance.Get())
-                ui->OnLevelCompleted.Invoke();
+                ui->CompleteLevel(LevelFlowValues::ForLevel(LevelFlowValues::StandInScore, CurrentLevel()));
             else
                 Engine::Debug::LogWarning("FinishLevel: no level flow is registered; nothing happens");
         },

@@ -9,12 +9,15 @@
 
 namespace Content::LevelFlowValues {
 
-// FIXME: stands in for the modes' own final scores until each mode hands its score over. Kept small:
-// the count-up takes 0.05 s a point, and a child waits for it before the buttons arrive.
+// The score the story mode's stand-in screen hands over, by level, until that mode scores for itself.
+// Kept small: the count-up takes 0.05 s a point, and a child waits for it before the buttons arrive.
 inline constexpr std::array<int32_t, kLevelsPerMode> StandInScore = {5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
 
-// Coins a finished level is worth, by level.
-inline constexpr std::array<int32_t, kLevelsPerMode> CashForLevel = {3, 3, 4, 4, 5, 5, 6, 6, 8, 10};
+// Coins a finished level is worth: one for every two points of its final score, a half rounded up, so
+// any scoring level earns at least one. Nothing for a score of 0 or below.
+inline constexpr int32_t CoinsForScore(int32_t score) {
+    return score <= 0 ? 0 : score / 2 + score % 2;
+}
 
 // The opening dialogue, typed letter by letter; the story mode has its own objective panel.
 inline constexpr const char* MathObjective = "Answer the sums to reach the level's score!";

@@ -299,6 +299,7 @@ void GameManager::StartGame() {
     _score = 0;
     running_ = true;
     nextQuestionDue_ = false;
+    winRecorded_ = false;
     for (const auto* mark : {&goodAnswerMark, &wrongAnswerMark}) // left up when the last game ended
         if (Engine::GameObject* m = mark->Get()) m->SetActive(false);
     if (Engine::Text* p = point.Get())
@@ -386,9 +387,13 @@ void GameManager::OnClicked(const std::string& text) {
         PlayState(BUTTONS_GO, kWarnButtons, "BUTTONS_GO", "AnimButtonGame");
         PlaySoundGood();
         ShowMark(goodAnswerMark, wrongAnswerMark);
-        if (MathQuizManager* quiz = MathQuizManager::Instance.Get())
-            quiz->CheckComplete(_score);
-        else
+        if (MathQuizManager* quiz = MathQuizManager::Instance.Get()) {
+            // A win is a finished game too: its score goes into the records as a game over's would.
+            if (quiz->CheckComplete(_score) && !winRecorded_) {
+                winRecorded_ = true;
+                ScoreManager::SaveScore(_score, level);
+            }
+        } else
             Engine::Debug::LogWarning(
                 "Math game: no MathQuizManager is registered; the level target is not checked");
     } else {

@@ -161,6 +161,7 @@ private:
     bool running_ = false;         // a game is on: answers count
     bool nextQuestionDue_ = false; // a right answer was taken; the next question is on its way
     int gamesOver_ = 0;
+    bool winRecorded_ = false; // this game reached the level's target and its score is in the records
     unsigned warned_ = 0;
     Engine::Ref<SoundManager> musicPlayer_; // whom PlayMusic asked, so StopMusic never creates one
     Engine::SequenceHandle markHider_;

@@ -46,17 +46,18 @@ bool MathQuizManager::TargetAt(int index, int& target) const {
     return true;
 }
 
-void MathQuizManager::CheckComplete(int score) {
+bool MathQuizManager::CheckComplete(int score) {
     int target = 0;
-    if (!TargetAt(selectedLevel, target) || score < target) return;
+    if (!TargetAt(selectedLevel, target) || score < target) return false;
     Engine::Debug::Log("Level Completed");
     UiManager* ui = UiManager::Instance.Get();
     if (!ui) {
         Engine::Debug::LogError(
             "MathQuizManager: no UiManager is registered; the completed level is not shown");
-        return;
+        return true;
     }
-    ui->OnLevelCompleted.Invoke();
+    ui->CompleteLevel(score);
+    return true;
 }
 
 } // namespace Obrisk::MathGame

@@ -21,8 +21,9 @@ public:
     void Awake() override;
     void Start() override;
 
-    // Raises OnLevelCompleted when `score` is at or above the target; again on every later call.
-    void CheckComplete(int score);
+    // Hands `score` to the in-level flow and raises OnLevelCompleted when it is at or above the target;
+    // again on every later call. True when the target is reached.
+    bool CheckComplete(int score);
 
     // The target of the level at `index` (SelectedLevel - 1). An index outside the table is a content
     // fault: it is logged and the nearest level's target is used. Fails (false) only on an empty table.

@@ -27,7 +27,7 @@ void ShapeQuizManager::CheckComplete(int score) {
     if (score < TargetQuizScore[static_cast<size_t>(selectedLevel)]) return;
     Engine::Debug::Log("Level Completed");
     if (UiManager* ui = UiManager::Instance.Get())
-        ui->OnLevelCompleted.Invoke();
+        ui->CompleteLevel(score);
     else
         Engine::Debug::LogWarning("ShapeQuizManager: no level flow to tell");
 }

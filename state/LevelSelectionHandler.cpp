@@ -4,6 +4,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "platform/core/Debug.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
@@ -37,7 +38,7 @@ void LevelSelectionHandler::ComputeLocks() {
         LvlUnlocked = 0;
     } else {
         // No lower clamp: 0 and below unlock nothing beyond level 1.
-        LvlUnlocked = std::min(Engine::Store::Current().GetInt(key, 0), 10);
+        LvlUnlocked = std::min(Engine::Store::Current().GetInt(key, 0), kLevels);
     }
     UnlockLevels();
 }
@@ -57,11 +58,26 @@ void LevelSelectionHandler::UnlockLevels() {
 
 void LevelSelectionHandler::LevelButtonPressed(int val) {
     MainGame::GameManager::Instance->SelectedLevel = val;
-    NextButtonClick();
+    MainGame::GameManager::Instance->ChangeScene("Loading"); // a locked level's button takes no press
 }
 
 void LevelSelectionHandler::NextButtonClick() {
-    MainGame::GameManager::Instance->ChangeScene("Loading");
+    MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
+    if (!state) {
+        Engine::Debug::LogError("LevelSelectionHandler: no game state is registered; no level is started");
+        return;
+    }
+    // The held level may come from another mode (or from a stray value): only what the shown mode has
+    // earned is started, read from the record now rather than from the last showing.
+    const std::string key = ProgressKey(state->GameMode);
+    const int32_t earned = std::clamp(key.empty() ? 1 : Engine::Store::Current().GetInt(key, 0), 1, kLevels);
+    if (state->SelectedLevel < 1 || state->SelectedLevel > earned) {
+        Engine::Debug::LogWarning("LevelSelectionHandler: level " + std::to_string(state->SelectedLevel) +
+                                  " is not open in mode " + std::to_string(state->GameMode) + "; level " +
+                                  std::to_string(earned) + " is started");
+        state->SelectedLevel = earned;
+    }
+    state->ChangeScene("Loading");
 }
 
 void LevelSelectionHandler::BackButtonClick() {

@@ -16,6 +16,8 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> LevelObjs; // LevelObjs[k] is the button of level k + 1
     int32_t LvlUnlocked = 1;
 
+    static constexpr int32_t kLevels = 10; // levels per mode
+
     void Awake() override;
     void Start() override;
     // Each showing recomputes the locks for the mode it is shown for (a panel kept from math mode must
@@ -23,6 +25,7 @@ public:
     void OnEnable() override;
 
     void LevelButtonPressed(int val);
+    // Starts the held level, clamped to the levels the shown mode has open (level 1 always is).
     void NextButtonClick();
     void BackButtonClick();
     void UnlockLevels();

@@ -65,6 +65,16 @@ void UiManager::LevelFailed() {
     RequestInterstitial(true, "OnLevelFailed");
 }
 
+void UiManager::CompleteLevel(int32_t score) {
+    if (score < 0) {
+        Engine::Debug::LogWarning(Who("CompleteLevel") + ": a score of " + std::to_string(score) +
+                                  " was handed over; 0 is shown");
+        score = 0;
+    }
+    levelScore = score;
+    OnLevelCompleted.Invoke();
+}
+
 void UiManager::LevelCompleted() {
     world().SetTimeScale(0);
     SetShown(LevelCompleteScreen, true, "OnLevelCompleted", "LevelCompleteScreen");

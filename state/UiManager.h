@@ -46,6 +46,11 @@ public:
 
     // Set once this scene's life has stored the unlock of the next level.
     bool levelupcheck = false;
+    // The final score of the level, handed over by the mode that completed it; -1 until one has.
+    int32_t levelScore = -1;
+
+    // For the modes: keeps the level's final score for the complete screen, then raises OnLevelCompleted.
+    void CompleteLevel(int32_t score);
 
     void Awake() override;
     void Start() override;

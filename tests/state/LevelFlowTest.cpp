@@ -14,6 +14,7 @@
 #include "audio/Singleton.h"
 #include "audio/SoundManager.h"
 #include "content/GameContent.h"
+#include "content/LevelFlowValues.h"
 #include "content/Sounds.h"
 #include "platform/ads/AdSystem.h"
 #include "platform/ads/AdTestCard.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "state/GameManager.h"
+#include "state/LevelCompleteHandler.h"
 #include "state/UiManager.h"
 
 namespace {
@@ -173,6 +175,41 @@ TEST_F(LevelFlowTest, EachLoadOfTheSceneStoresItsOwnUnlock) {
     EXPECT_FALSE(next.levelupcheck);
     next.OnLevelCompleted.Invoke();
     EXPECT_EQ(store.GetInt("UnlockLevel_1"), 3);
+}
+
+TEST_F(LevelFlowTest, TheCompleteScreenCountsUpTheScoreTheModeHandedOverAndItsCoins) {
+    struct Case {
+        int mode, level;
+        int handed; // -1: the event raised without a score
+        const char* score;
+        const char* coins;
+    };
+    const Case cases[] = {
+        {1, 1, 10, "10", "5"}, // the quiz's counter, whatever the level's number
+        {2, 4, 3, "3", "2"},   // half a coin rounds up
+        {2, 1, 0, "0", "0"},
+        {1, 2, -1, "0", "0"}, // nothing handed over: nothing invented
+    };
+    for (const Case& c : cases) {
+        UiManager& ui = EnterLevel(c.mode, c.level);
+        ScopedLogCapture cap;
+        if (c.handed >= 0)
+            ui.CompleteLevel(c.handed);
+        else
+            ui.OnLevelCompleted.Invoke();
+        RunSeconds(2.5); // the count-ups run on real time behind the frozen level
+        auto* panel = ui.LevelCompleteScreen->GetComponent<LevelCompleteHandler>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->ScoreText->text, c.score) << "handed " << c.handed;
+        EXPECT_EQ(panel->CashText->text, c.coins) << "handed " << c.handed;
+        EXPECT_EQ(cap->Contains("no score was handed over"), c.handed < 0);
+    }
+}
+
+TEST(LevelFlowValues, CoinsAreHalfTheScoreRoundedUp) {
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {5, 3}, {10, 5}, {20, 10}, {-4, 0}};
+    for (auto [score, coins] : cases)
+        EXPECT_EQ(Content::LevelFlowValues::CoinsForScore(score), coins) << score;
 }
 
 // ---------------------------------------------------------------------------------------------

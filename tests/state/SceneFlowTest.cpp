@@ -146,6 +146,36 @@ TEST_F(SceneFlowTest, LevelButtonSetsTheLevelAndLoadsTheLoadingScene) {
     EXPECT_EQ(MainGame::GameManager::Instance.Get(), gm);
 }
 
+TEST_F(SceneFlowTest, PlayStartsTheHeldLevelOnlyWhereTheShownModeHasEarnedIt) {
+    struct Case {
+        int mode, held;
+        int stored; // the mode's progress; -1: absent
+        int started;
+    };
+    const Case cases[] = {
+        {2, 5, -1, 1},   // held from another mode, nothing earned here: level 1
+        {2, 5, 3, 3},    // earned up to 3: the highest open level
+        {1, 4, 6, 4},    // open: started as held
+        {1, 10, 11, 10}, // every level done: the record says 11, the last level is started
+        {3, 0, 4, 4},    // a held level below 1 is no level
+        {3, -7, -1, 1},
+    };
+    world.RegisterScene("Loading", [](World& w) { w.CreateGameObject("LoadingRoot"); });
+    LevelSelectionHandler* h = MakePanel();
+    h->gameObject()->SetActive(true);
+    world.Frame(1.0 / 60);
+    for (const Case& c : cases) {
+        store.DeleteAll();
+        if (c.stored >= 0) store.SetInt(LevelSelectionHandler::ProgressKey(c.mode), c.stored);
+        gm->GameMode = c.mode;
+        gm->SelectedLevel = c.held;
+        h->NextButtonClick();
+        EXPECT_EQ(gm->SelectedLevel, c.started) << "mode " << c.mode << " held " << c.held;
+    }
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(world.ActiveSceneName(), "Loading");
+}
+
 TEST_F(SceneFlowTest, ModeSwitchWakesOnlyTheChosenRoot) {
     for (int mode : {1, 2, 3, 0, 4}) {
         World w;

@@ -178,6 +178,27 @@ TEST(MathScript, LevelOneIsPlayedFromTheMainMenuToItsCompletionByPressingTheRigh
     EXPECT_EQ(game.Finish(), 0);
 }
 
+TEST(MathScript, AWonLevelShowsTheQuizsOwnScoreAndKeepsItInTheRecords) {
+    GameRunner dirs;
+    DrivenGame game(dirs.dataDir());
+    EnterMathLevel(game, 1);
+    int answered = 0;
+    while (!game.Ok("expect LevelCompleteScreen active true") && answered < 12)
+        if (!AnswerOne(game).empty()) ++answered;
+    ASSERT_TRUE(game.Ok("expect LevelCompleteScreen active true")) << answered << " answers";
+    const std::string counter = TextField(game.Send("get pointsText"));
+    ASSERT_EQ(counter, std::to_string(answered));
+    ASSERT_TRUE(game.Ok("wait 3")); // the count-up
+    const std::string stats = "LevelCompleteScreen/Card/StatsPannel/";
+    EXPECT_EQ(TextField(game.Send("get " + stats + "ScoreText")), counter);
+    // One coin for every two points, a half rounded up.
+    EXPECT_EQ(TextField(game.Send("get " + stats + "CashText")), std::to_string((answered + 1) / 2));
+    for (const std::string& c : {"expect-pref BEST_SCORE " + counter, "expect-pref LAST_SCORE " + counter,
+                                 std::string("expect-pref LAST_SCORE_IS_NEW_BEST 1")})
+        EXPECT_TRUE(game.Ok(c)) << c;
+    EXPECT_EQ(game.Finish(), 0);
+}
+
 TEST(MathScript, WhenTheTimeRunsOutTheRecordsAreStoredAndTheMenuShowsThemUnderGameOver) {
     GameRunner dirs;
     DrivenGame game(dirs.dataDir());

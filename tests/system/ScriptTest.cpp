@@ -108,6 +108,51 @@ expect MathQuiz active false
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+TEST(GameScript, PlayAfterSwitchingModesStartsOnlyALevelThatModeHasEarned) {
+    GameRunner game;
+    // Level 5 of the quiz is held; the runner has only level 1 open, and then level 3.
+    GameRun run = game.Script(R"(ad-ready A false
+ad-ready B false
+set-pref UnlockLevel_1 5
+press PlayButtonClick
+press MathQuizMode
+press Level5
+frames 8
+expect-state selectedLevel 5
+press OkButton
+press OnPauseButtonPressed
+press OnMainMenuClick
+frames 2
+press PlayButtonClick
+press ShapeMode
+press NextButtonClick
+frames 8
+expect-state scene Gameplay
+expect-state gameMode 2
+expect-state selectedLevel 1
+expect-log "level 5 is not open in mode 2; level 1 is started"
+set-pref UnlockLevel_2 3
+press OkButton
+press OnPauseButtonPressed
+press OnMainMenuClick
+frames 2
+press PlayButtonClick
+press MathQuizMode
+press Level4
+frames 8
+press OkButton
+press OnPauseButtonPressed
+press OnMainMenuClick
+frames 2
+press PlayButtonClick
+press ShapeMode
+press NextButtonClick
+frames 8
+expect-state selectedLevel 3
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST(GameScript, BackReloadsTheMenuAndTheGameStateSurvivesAlone) {
     GameRunner game;
     std::string script = R"(press PlayButtonClick

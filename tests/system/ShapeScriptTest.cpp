@@ -67,6 +67,8 @@ TEST(ShapeScript, TheDemoPlayerScoresThroughHurdlesToTheLevelTarget) {
                             "--seed", "7", "--quiet"});
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("Level 1 complete: score 3"), std::string::npos) << run.out;
+    // The complete screen counts up the runner's own score, not a figure of its own.
+    EXPECT_NE(run.out.find("The complete screen shows score 3 and coins 2"), std::string::npos) << run.out;
     // Played on the real record: the unlock of level 2 is stored.
     GameRun after = game.Script("expect-pref UnlockLevel_2 2\n");
     EXPECT_EQ(after.exitCode, 0) << after.err;
