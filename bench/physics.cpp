@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -142,6 +144,58 @@ void BM_OverlapSphereOnRunnerBoard(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 BENCHMARK(BM_OverlapSphereOnRunnerBoard)->Unit(benchmark::kMicrosecond);
+
+// One first-person move in a house-sized block of 6 × 6 rooms (floor, walls with door gaps, a step
+// in each room, about 150 static colliders): the player walks in a circle that keeps running into a
+// wall, with gravity, as the kit moves it once a frame. Target: a median move of 15 us or less.
+void BM_CharacterControllerMove(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = kStep;
+    auto box = [&](Vector3 at, Vector3 size) {
+        GameObject* go = world.CreateGameObject("Wall");
+        go->transform().localPosition = at;
+        go->AddComponent<BoxCollider>()->size = size;
+    };
+    box({15, -0.5f, 15}, {40, 1, 40});
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            const float x = 5.0f * i, z = 5.0f * j;
+            box({x + 1, 1.25f, z}, {2, 2.5f, 0.2f}); // wall along x with a door gap
+            box({x + 4, 1.25f, z}, {2, 2.5f, 0.2f});
+            box({x, 1.25f, z + 2.5f}, {0.2f, 2.5f, 5}); // wall along z
+            box({x + 2.5f, 0.1f, z + 3}, {1, 0.2f, 1}); // a step to climb or bump into
+        }
+    GameObject* player = world.CreateGameObject("Player");
+    player->transform().localPosition = {12.5f, 0, 12.5f};
+    auto* cc = player->AddComponent<CharacterController>();
+    for (int i = 0; i < 5; ++i) {
+        cc->Move({0, -0.2f, 0});
+        world.Frame(1.0 / 60);
+    }
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    using Clock = std::chrono::steady_clock;
+    float angle = 0;
+    int grounded = 0;
+    for (auto _ : state) {
+        angle += 0.02f;
+        const Vector3 dir{std::cos(angle), 0, std::sin(angle)};
+        const Vector3 motion = dir * (4.0f / 60) + Vector3{0, cc->isGrounded() ? -0.02f : -0.1f, 0};
+        auto t0 = Clock::now();
+        cc->Move(motion);
+        auto t1 = Clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        grounded += cc->isGrounded() ? 1 : 0;
+    }
+    std::sort(micros.begin(), micros.end());
+    const double median = micros[micros.size() / 2];
+    state.counters["median_us"] = median;
+    std::printf("character controller move: median %.2f us, p95 %.2f us over %zu moves (target 15 us); "
+                "grounded in %d, %d colliders\n",
+                median, micros[micros.size() * 95 / 100], micros.size(), grounded,
+                PhysicsSystem::Of(world).ColliderCount());
+}
+BENCHMARK(BM_CharacterControllerMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

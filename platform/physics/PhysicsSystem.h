@@ -89,6 +89,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class CharacterController;
 
     std::unique_ptr<PhysicsImpl> impl_;
 };

@@ -106,6 +106,7 @@ public:
 
 private:
     friend struct PhysicsImpl;
+    friend class CharacterController;
 
     void WarnOnce(uint16_t bit, const std::string& text);
 
