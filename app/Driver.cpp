@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/DriverAds.h"
+#include "app/DriverArgs.h"
 #include "app/DriverUi.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/World.h"
@@ -17,18 +18,6 @@
 namespace App {
 
 namespace {
-
-bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
-
-bool ParseInt(const std::string& s, long long& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 
 // Numbers compare within 1e-4; lists of numbers ("1,1,1") element by element; everything else exactly.
 bool ValuesMatch(const std::string& found, const std::string& expected) {
@@ -45,7 +34,7 @@ bool ValuesMatch(const std::string& found, const std::string& expected) {
     if (a.size() != b.size() || a.empty()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         double x, y;
-        if (!ParseDouble(a[i], x) || !ParseDouble(b[i], y) || std::fabs(x - y) > 1e-4) return false;
+        if (!ParseNumber(a[i], x) || !ParseNumber(b[i], y) || std::fabs(x - y) > 1e-4) return false;
     }
     return true;
 }
@@ -115,18 +104,22 @@ bool Driver::Tokenize(std::string_view line, std::vector<std::string>& words, st
 std::span<const DriverCommand> Driver::Commands() {
     // Adding a command is one row here; the parser, `help` and --help read only this table.
     static const DriverCommand table[] = {
-        {"frames", 0, 1, "[N]", "run N frames (default 1) of the frame time", &Call<&Driver::Frames>, false},
-        {"dt", 1, 1, "S", "set the frame time in seconds (default 1/60)", &Call<&Driver::SetDt>},
-        {"wait", 1, 1, "S", "run frames until S seconds of real time have passed", &Call<&Driver::WaitReal>,
-         false},
+        {"frames", 0, 1, "[N]", "run N frames (default 1, at most 10000000) of the frame time",
+         &Call<&Driver::Frames>, false},
+        {"dt", 1, 1, "S", "set the frame time: 0.000001 s to 1 s (default 1/60)", &Call<&Driver::SetDt>},
+        {"wait", 1, 1, "S", "run frames until S seconds of real time have passed (at most 86400)",
+         &Call<&Driver::WaitReal>, false},
         {"press", 1, 1, "NAME", "press the active button named or bound to NAME, through the hit test",
          &Call<&Driver::Press>, false},
         {"press-label", 1, 1, "TEXT", "press the active button whose own or child text is TEXT",
          &Call<&Driver::PressLabel>, false},
-        {"tap", 2, 2, "X Y", "pointer down and up at top-left pixel X, Y", &Call<&Driver::Tap>},
+        {"tap", 2, 2, "X Y", "pointer down and up at top-left pixel X, Y (0 to 16384 each)",
+         &Call<&Driver::Tap>},
         {"key", 1, 1, "K", "key K down for one frame, then up", &Call<&Driver::Key>},
-        {"hold", 2, 2, "K S", "key K held down for S seconds of real time", &Call<&Driver::Hold>},
-        {"look", 2, 2, "DX DY", "pointer / look movement by DX, DY pixels", &Call<&Driver::Look>},
+        {"hold", 2, 2, "K S", "key K held down for S seconds of real time (at most 86400)",
+         &Call<&Driver::Hold>},
+        {"look", 2, 2, "DX DY", "pointer / look movement by DX, DY pixels (-16384 to 16384 each)",
+         &Call<&Driver::Look>},
         {"type", 2, 2, "NAME TEXT", "give the input field named or bound to NAME the text TEXT",
          &Call<&Driver::Type>},
         {"get", 1, 1, "NAME", "read an object", &Call<&Driver::Get>},
@@ -195,8 +188,8 @@ std::string Driver::Validate(const std::vector<std::string>& words) {
     return {};
 }
 
-void Driver::RunFrames(int count) {
-    for (int i = 0; i < count && !app_.world().QuitRequested(); ++i)
+void Driver::RunFrames(long long count) {
+    for (long long i = 0; i < count && !app_.world().QuitRequested(); ++i)
         app_.world().Frame(app_.frameTime);
 }
 
@@ -244,31 +237,41 @@ CommandResult Driver::Quit(const Words&) {
 
 CommandResult Driver::Frames(const Words& w) {
     long long n = 1;
-    if (w.size() > 1 && (!ParseInt(w[1], n) || n < 0))
-        return CommandResult::Fail("frames: expected a frame count of 0 or more, found '" + w[1] + "'");
-    RunFrames(static_cast<int>(n));
+    if (w.size() > 1)
+        if (std::string e = ReadInteger("frames", "a frame count", w[1], 0, DriverLimits::kMaxFrames, n);
+            !e.empty())
+            return CommandResult::Fail(e);
+    RunFrames(n);
     CommandResult r;
-    r.fields.Num("frame", static_cast<double>(app_.world().time().frameCount));
+    r.fields.Num("frame", app_.world().time().frameCount);
     return r;
 }
 
 CommandResult Driver::SetDt(const Words& w) {
     double dt;
-    if (!ParseDouble(w[1], dt) || dt <= 0 || dt > 1)
-        return CommandResult::Fail("dt: expected seconds above 0 and at most 1, found '" + w[1] + "'");
+    if (std::string e =
+            ReadNumber("dt", "seconds", w[1], DriverLimits::kMinFrameTime, DriverLimits::kMaxFrameTime, dt);
+        !e.empty())
+        return CommandResult::Fail(e);
     app_.frameTime = dt;
     return {};
 }
 
 CommandResult Driver::WaitReal(const Words& w) {
     double s;
-    if (!ParseDouble(w[1], s) || s < 0)
-        return CommandResult::Fail("wait: expected seconds, found '" + w[1] + "'");
-    double until = app_.world().time().realtime + s - 1e-9;
-    while (app_.world().time().realtime < until && !app_.world().QuitRequested())
-        app_.world().Frame(app_.frameTime);
+    long long frames;
+    if (std::string e = ReadNumber("wait", "seconds", w[1], 0, DriverLimits::kMaxSeconds, s); !e.empty())
+        return CommandResult::Fail(e);
+    Engine::World& world = app_.world();
+    if (std::string e = FramesFor("wait", s, app_.frameTime, world.time().maximumDeltaTime, frames);
+        !e.empty())
+        return CommandResult::Fail(e);
+    // Real time is summed frame by frame; the count bounds the loop where rounding would not.
+    double until = world.time().realtime + s - 1e-9;
+    for (long long i = 0; i <= frames && world.time().realtime < until && !world.QuitRequested(); ++i)
+        world.Frame(app_.frameTime);
     CommandResult r;
-    r.fields.Num("frame", static_cast<double>(app_.world().time().frameCount));
+    r.fields.Num("frame", world.time().frameCount);
     return r;
 }
 
@@ -335,7 +338,7 @@ JsonObject Driver::StateFields() const {
     o.Str("scene", world.ActiveSceneName()).Num("timeScale", world.time().timeScale);
     MainGame::GameManager* gm = MainGame::GameManager::Instance.Get();
     o.Num("gameMode", gm ? gm->GameMode : 0).Num("selectedLevel", gm ? gm->SelectedLevel : 0);
-    o.Num("frame", static_cast<double>(world.time().frameCount))
+    o.Num("frame", world.time().frameCount)
         .Num("time", world.time().time)
         .Num("realtime", world.time().realtime);
     return o;
@@ -362,10 +365,15 @@ CommandResult Driver::ExpectState(const Words& w) {
 
 CommandResult Driver::SetPref(const Words& w) {
     long long n;
-    if (ParseInt(w[2], n) && n >= INT32_MIN && n <= INT32_MAX)
+    if (ParseInteger(w[2], n)) {
+        // The store keeps the game's integers as 32-bit values; a wider one is refused, not wrapped.
+        if (n < INT32_MIN || n > INT32_MAX)
+            return CommandResult::Fail("set-pref: the integer " + w[2] + " is outside the stored range " +
+                                       std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX));
         app_.store().SetInt(w[1], static_cast<int>(n));
-    else
+    } else {
         app_.store().SetString(w[1], w[2]);
+    }
     return {};
 }
 
@@ -387,7 +395,7 @@ CommandResult Driver::Prefs(const Words&) {
     JsonObject prefs;
     for (auto& [key, value] : app_.store().All()) {
         if (auto* i = std::get_if<int64_t>(&value))
-            prefs.Num(key, static_cast<double>(*i));
+            prefs.Num(key, *i);
         else
             prefs.Str(key, std::get<std::string>(value));
     }
@@ -486,33 +494,43 @@ CommandResult Driver::PressBy(const Words& w, bool byLabel) {
 
 CommandResult Driver::Tap(const Words& w) {
     double x, y;
-    if (!ParseDouble(w[1], x) || !ParseDouble(w[2], y))
-        return CommandResult::Fail("tap: expected pixel X Y, found '" + w[1] + " " + w[2] + "'");
+    for (auto [word, out] : {std::pair{&w[1], &x}, std::pair{&w[2], &y}})
+        if (std::string e = ReadNumber("tap", "a pixel", *word, 0, DriverLimits::kMaxPixels, *out);
+            !e.empty())
+            return CommandResult::Fail(e);
     TapAt(app_.world(), static_cast<float>(x), static_cast<float>(y), [this] { RunFrames(1); });
     return {};
 }
 
 CommandResult Driver::Key(const Words& w) {
-    std::string error = PressKey(app_.world(), w[1], -1, app_.frameTime, [this](int n) { RunFrames(n); });
+    std::string error = PressKey(app_.world(), w[1], -1, [this](long long n) { RunFrames(n); });
     if (!error.empty()) return CommandResult::Fail(error);
     return {};
 }
 
 CommandResult Driver::Hold(const Words& w) {
-    const bool hold = true;
-    double seconds = 0;
-    if (hold && (!ParseDouble(w[2], seconds) || seconds < 0))
-        return CommandResult::Fail("hold: expected seconds, found '" + w[2] + "'");
+    double seconds;
+    long long frames;
+    if (std::string e = ReadNumber("hold", "seconds", w[2], 0, DriverLimits::kMaxSeconds, seconds);
+        !e.empty())
+        return CommandResult::Fail(e);
+    if (std::string e =
+            FramesFor("hold", seconds, app_.frameTime, app_.world().time().maximumDeltaTime, frames);
+        !e.empty())
+        return CommandResult::Fail(e);
     std::string error =
-        PressKey(app_.world(), w[1], hold ? seconds : -1, app_.frameTime, [this](int n) { RunFrames(n); });
+        PressKey(app_.world(), w[1], std::max(1LL, frames), [this](long long n) { RunFrames(n); });
     if (!error.empty()) return CommandResult::Fail(error);
     return {};
 }
 
 CommandResult Driver::Look(const Words& w) {
     double dx, dy;
-    if (!ParseDouble(w[1], dx) || !ParseDouble(w[2], dy))
-        return CommandResult::Fail("look: expected DX DY, found '" + w[1] + " " + w[2] + "'");
+    for (auto [word, out] : {std::pair{&w[1], &dx}, std::pair{&w[2], &dy}})
+        if (std::string e = ReadNumber("look", "pixels", *word, -DriverLimits::kMaxPixels,
+                                       DriverLimits::kMaxPixels, *out);
+            !e.empty())
+            return CommandResult::Fail(e);
     QueueLook(app_.world(), static_cast<float>(dx), static_cast<float>(dy));
     RunFrames(1);
     return {};

@@ -75,7 +75,7 @@ public:
     int RunDrive(std::istream& in, std::ostream& out);
 
     // Runs frames of the driver's frame time; also used by the demo players.
-    void RunFrames(int count);
+    void RunFrames(long long count);
 
     GameApp& app() { return app_; }
     // First active object by name or path; inactive ones too when `includeInactive` (so a script can

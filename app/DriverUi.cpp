@@ -153,18 +153,18 @@ void TapAt(Engine::World& world, float x, float y, const std::function<void()>& 
     Tap(world, Engine::Input::System(world).FromTopLeft(x, y), runFrame);
 }
 
-std::string PressKey(Engine::World& world, const std::string& keyName, double holdSeconds, double frameTime,
-                     const std::function<void(int)>& runFrames) {
+std::string PressKey(Engine::World& world, const std::string& keyName, long long holdFrames,
+                     const std::function<void(long long)>& runFrames) {
     Engine::KeyCode key;
     if (!Engine::ParseKeyCode(keyName, key)) return "key: unknown key '" + keyName + "'";
     Engine::InputSystem& input = Engine::Input::System(world);
     input.QueueKeyDown(key);
-    if (holdSeconds < 0) {
+    if (holdFrames < 0) {
         input.QueueKeyUp(key); // latched one frame after the down
         runFrames(2);
         return {};
     }
-    runFrames(std::max(1, static_cast<int>(std::ceil(holdSeconds / frameTime - 1e-9))));
+    runFrames(holdFrames);
     input.QueueKeyUp(key);
     runFrames(1);
     return {};

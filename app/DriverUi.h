@@ -29,9 +29,9 @@ std::vector<std::string> TakePlayed(Engine::World& world);
 std::string PressButton(Engine::World& world, const std::string& name, bool byLabel, std::string& pressed,
                         const std::function<void()>& runFrame);
 void TapAt(Engine::World& world, float x, float y, const std::function<void()>& runFrame);
-// holdSeconds < 0: a key press (down one frame, up the next).
-std::string PressKey(Engine::World& world, const std::string& key, double holdSeconds, double frameTime,
-                     const std::function<void(int)>& runFrames);
+// holdFrames < 0: a key press (down one frame, up the next); else down for that many frames, then up.
+std::string PressKey(Engine::World& world, const std::string& key, long long holdFrames,
+                     const std::function<void(long long)>& runFrames);
 void QueueLook(Engine::World& world, float dx, float dy);
 std::string TypeInto(Engine::World& world, const std::string& name, const std::string& text);
 
