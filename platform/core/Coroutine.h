@@ -8,14 +8,12 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/SlotPool.h"
+
 namespace Engine {
 
-struct SequenceHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    constexpr bool operator==(const SequenceHandle&) const = default;
-    constexpr bool IsNone() const { return generation == 0; }
-};
+struct SequenceTag;
+using SequenceHandle = SlotHandle<SequenceTag>;
 
 enum class WaitKind { None, Frame, Scaled, Realtime, Until, Sequence };
 

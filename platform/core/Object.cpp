@@ -6,45 +6,28 @@
 
 namespace Engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1); // slot 0 stays unused
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectTable::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
+ObjectTable::ObjectPool& ObjectTable::Pool() {
+    static ObjectPool pool = [] {
+        ObjectPool p;
+        p.Acquire(); // slot 0 stays taken by nothing, so no object ever has index 0
+        return p;
+    }();
+    return pool;
 }
 
 ObjectId ObjectTable::Register(Object* object) {
-    auto& slots = Slots();
-    auto& free = FreeList();
-    uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back({});
-    }
-    slots[index].object = object;
-    return {index, slots[index].generation};
+    ObjectId id = Pool().Acquire();
+    Pool()[id.index] = object;
+    return id;
 }
 
 void ObjectTable::Unregister(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return;
-    Slot& slot = slots[id.index];
-    slot.object = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
-    FreeList().push_back(id.index);
+    if (id.index == 0 || !Pool().Contains(id)) return;
+    Pool().Release(id.index);
 }
 
 size_t ObjectTable::LiveCount() {
-    size_t n = 0;
-    for (const Slot& s : Slots())
-        if (s.object) ++n;
-    return n;
+    return Pool().LiveCount() - 1;
 }
 
 std::string DemangledName(const std::type_info& type) {

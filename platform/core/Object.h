@@ -5,39 +5,28 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
-#include <vector>
+
+#include "platform/core/SlotPool.h"
 
 namespace Engine {
 
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t generation = 0; // 0 is never issued, so a default id never resolves
-    constexpr bool operator==(const ObjectId&) const = default;
-    constexpr bool IsNone() const { return generation == 0; }
-};
-
 class Object;
+using ObjectId = SlotHandle<Object>; // a default id never resolves
 
-// Process-wide slot table. Slots are reused; the generation tells a reused slot from the old one.
+// Process-wide slot table of every living object and component.
 class ObjectTable {
 public:
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);
     static Object* Resolve(ObjectId id) {
-        auto& s = Slots();
-        if (id.index >= s.size()) return nullptr;
-        const Slot& slot = s[id.index];
-        return slot.generation == id.generation ? slot.object : nullptr;
+        Object* const* slot = Pool().Get(id);
+        return slot ? *slot : nullptr;
     }
     static size_t LiveCount();
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    using ObjectPool = SlotPool<Object*, Object>;
+    static ObjectPool& Pool();
 };
 
 class Object {

@@ -45,9 +45,8 @@ World::~World() {
         for (auto& r : roots)
             if (GameObject* go = r.Get()) DestroyObjectNow(go);
     }
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
+    for (uint32_t i = 0; i < sequences_.Size(); ++i)
+        if (sequences_.IsLive(i) && sequences_[i].handle) sequences_[i].handle.destroy();
     objects_.clear();
     std::erase(LivingWorlds(), this);
     if (g_current == this) g_current = LivingWorlds().empty() ? nullptr : LivingWorlds().back();
@@ -531,30 +530,18 @@ SequenceHandle World::StartSequence(Component* owner, Coroutine co) {
                           "' is inactive");
         return {};
     }
-    uint32_t index;
-    if (!freeSequences_.empty()) {
-        index = freeSequences_.back();
-        freeSequences_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(sequences_.size());
-        sequences_.push_back({});
-        sequences_.back().generation = 0;
-    }
-    Sequence& s = sequences_[index];
+    SequenceHandle h = sequences_.Acquire();
+    Sequence& s = sequences_[h.index];
     s.handle = co.Release();
     s.owner = owner;
-    s.running = false;
-    s.stopRequested = false;
-    if (++s.generation == 0) s.generation = 1;
-    SequenceHandle h{index, s.generation};
     runOrder_.push_back(h);
-    Resume(index); // runs up to its first wait at once
+    Resume(h.index); // runs up to its first wait at once
     return h;
 }
 
 bool World::Resume(uint32_t index) {
     Coroutine::Handle h = sequences_[index].handle;
-    SequenceHandle self{index, sequences_[index].generation};
+    SequenceHandle self = sequences_.HandleAt(index);
     SequenceHandle previous = currentSequence_;
     currentSequence_ = self;
     sequences_[index].running = true;
@@ -584,25 +571,23 @@ void World::FinishSequence(uint32_t index) {
     s.handle = {};
     s.owner.Reset();
     s.stopRequested = false;
-    if (++s.generation == 0) s.generation = 1;
-    freeSequences_.push_back(index);
+    sequences_.Release(index);
     h.destroy(); // locals of the sequence end here; it never resumes again
 }
 
 void World::StopSequence(SequenceHandle h) {
-    if (h.IsNone() || h.index >= sequences_.size()) return;
-    Sequence& s = sequences_[h.index];
-    if (s.generation != h.generation || !s.handle) return;
-    if (s.running)
-        s.stopRequested = true;
+    Sequence* s = sequences_.Get(h);
+    if (!s || !s->handle) return;
+    if (s->running)
+        s->stopRequested = true;
     else
         FinishSequence(h.index);
 }
 
 void World::StopSequencesOf(const Component* owner) {
-    for (uint32_t i = 0; i < sequences_.size(); ++i) {
+    for (uint32_t i = 0; i < sequences_.Size(); ++i) {
         Sequence& s = sequences_[i];
-        if (!s.handle || s.owner.Get() != owner) continue;
+        if (!sequences_.IsLive(i) || !s.handle || s.owner.Get() != owner) continue;
         if (s.running)
             s.stopRequested = true;
         else
@@ -611,14 +596,12 @@ void World::StopSequencesOf(const Component* owner) {
 }
 
 bool World::IsSequenceRunning(SequenceHandle h) const {
-    if (h.IsNone() || h.index >= sequences_.size()) return false;
-    const Sequence& s = sequences_[h.index];
-    return s.generation == h.generation && s.handle;
+    const Sequence* s = sequences_.Get(h);
+    return s && s->handle;
 }
 
 size_t World::RunningSequenceCount() const {
-    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                             [](const Sequence& s) { return bool(s.handle); }));
+    return sequences_.LiveCount();
 }
 
 bool World::WaitOver(const WaitState& w) const {

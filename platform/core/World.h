@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/Template.h"
 #include "platform/core/Vector3.h"
 
@@ -199,7 +200,6 @@ private:
     struct Sequence {
         Coroutine::Handle handle;
         Ref<Component> owner;
-        uint32_t generation = 0;
         bool running = false; // inside resume right now
         bool stopRequested = false;
     };
@@ -274,8 +274,7 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
 
-    std::vector<Sequence> sequences_;
-    std::vector<uint32_t> freeSequences_;
+    SlotPool<Sequence, SequenceTag> sequences_;
     std::vector<SequenceHandle> runOrder_; // start order, so sequences resume in the order they began
     SequenceHandle currentSequence_;
     std::vector<Invocation> invocations_;

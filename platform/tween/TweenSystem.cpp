@@ -81,9 +81,7 @@ TweenSystem& TweenSystem::Of(World& world) {
 
 TweenSystem::State* TweenSystem::Resolve(const TweenHandle& h) {
     TweenSystem* system = h.IsNone() ? nullptr : SystemWithSerial(h.system_);
-    if (!system || h.index_ >= system->slots_.size()) return nullptr;
-    State& s = system->slots_[h.index_];
-    return s.alive && s.generation == h.generation_ ? &s : nullptr;
+    return system ? system->slots_.Get({h.index_, h.generation_}) : nullptr;
 }
 
 void TweenSystem::KillHandle(const TweenHandle& h, bool complete) {
@@ -133,19 +131,9 @@ TweenHandle TweenSystem::Add(TweenRequest r) {
         r.duration = 0;
     }
 
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    State& s = slots_[index];
-    const uint32_t generation = s.generation;
-    s = State{};
-    s.generation = generation;
-    s.alive = true;
+    const auto slot = slots_.Acquire();
+    State& s = slots_[slot.index];
+    s.slot = slot.index;
     s.what = r.what;
     s.channel = r.channel;
     s.target = Ref<Object>(r.target);
@@ -160,8 +148,8 @@ TweenHandle TweenSystem::Add(TweenRequest r) {
     s.fn.setVector = std::move(r.setVector);
     World* w = world_ ? world_ : World::Current();
     s.createdFrame = w ? w->time().frameCount : 0;
-    order_.push_back(index);
-    return TweenHandle(serial_, index, s.generation);
+    order_.push_back(slot.index);
+    return TweenHandle(serial_, slot.index, slot.generation);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,7 +168,7 @@ void TweenSystem::Advance(double scaledDelta, double unscaledDelta, uint64_t fra
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         State& s = slots_[order_[i]];
-        if (!s.alive) continue;
+        if (!Alive(s)) continue;
         double dt = s.createdFrame == frame ? 0.0 : s.realtime ? unscaledDelta : scaledDelta;
         Step(s, dt);
     }
@@ -201,7 +189,7 @@ void TweenSystem::Step(State& s, double dt) {
         s.started = true;
         // Read now, not at creation: a tween chained behind another starts where that one ended.
         if (!s.hasFrom && !Read(s, s.from)) return;
-        if (!s.alive) return;
+        if (!Alive(s)) return;
     }
     if (s.duration <= 0) return Finish(s);
     s.elapsed += dt;
@@ -230,7 +218,7 @@ float TweenSystem::FinalProgress(const State& s) {
 
 void TweenSystem::Finish(State& s) {
     ++busy_;
-    if (Apply(s, FinalProgress(s)) && s.alive) { // a setter that killed its own tween cancels the callback
+    if (Apply(s, FinalProgress(s)) && Alive(s)) { // a setter that killed its own tween cancels the callback
         std::function<void()> done = std::move(s.fn.onComplete);
         Retire(s);
         if (done && s.target) Call(s, kCompletePhase, done);
@@ -239,22 +227,21 @@ void TweenSystem::Finish(State& s) {
 }
 
 void TweenSystem::Kill(State& s, bool complete) {
-    if (!s.alive) return;
+    if (!Alive(s)) return;
     if (!complete) return Retire(s);
     ++busy_;
     bool ready = true;
     if (!s.started) {
         s.started = true;
-        if (!s.hasFrom && FinalProgress(s) == 0) ready = Read(s, s.from) && s.alive;
+        if (!s.hasFrom && FinalProgress(s) == 0) ready = Read(s, s.from) && Alive(s);
     }
     if (ready) Finish(s);
     --busy_;
 }
 
 void TweenSystem::Retire(State& s) {
-    if (!s.alive) return;
-    s.alive = false;
-    if (++s.generation == 0) s.generation = 1; // handles to it read inactive from here on
+    if (!Alive(s)) return;
+    slots_.Retire(s.slot); // handles to it read inactive from here on
     dirty_ = true;
 }
 
@@ -265,11 +252,11 @@ void TweenSystem::Compact() {
     std::vector<Callbacks> released;
     std::erase_if(order_, [&](uint32_t i) {
         State& s = slots_[i];
-        if (s.alive) return false;
+        if (Alive(s)) return false;
         released.push_back(std::move(s.fn));
         s.fn = {};
         s.target.Reset();
-        free_.push_back(i);
+        slots_.Recycle(i);
         return true;
     });
 }
@@ -370,7 +357,7 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
     const size_t n = order_.size(); // tweens that completions start here are new, not killed
     for (size_t i = 0; i < n; ++i) {
         State& s = slots_[order_[i]];
-        if (!s.alive || s.target.Id() != id) continue;
+        if (!Alive(s) || s.target.Id() != id) continue;
         Kill(s, complete);
         ++killed;
     }
@@ -384,7 +371,7 @@ bool TweenSystem::IsTweening(const Object* target) const {
     const ObjectId id = target->Id();
     for (uint32_t i : order_) {
         const State& s = slots_[i];
-        if (s.alive && s.target.Id() == id) return true;
+        if (Alive(s) && s.target.Id() == id) return true;
     }
     return false;
 }
@@ -395,7 +382,7 @@ int TweenSystem::KillAll(bool complete) {
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         State& s = slots_[order_[i]];
-        if (!s.alive) continue;
+        if (!Alive(s)) continue;
         Kill(s, complete);
         ++killed;
     }
@@ -406,7 +393,7 @@ int TweenSystem::KillAll(bool complete) {
 
 size_t TweenSystem::ActiveCount() const {
     return static_cast<size_t>(std::count_if(
-        order_.begin(), order_.end(), [this](uint32_t i) { return slots_[i].alive && slots_[i].target; }));
+        order_.begin(), order_.end(), [this](uint32_t i) { return slots_.IsLive(i) && slots_[i].target; }));
 }
 
 } // namespace Engine

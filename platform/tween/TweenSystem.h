@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/World.h"
 #include "platform/tween/Easing.h"
@@ -76,8 +77,7 @@ private:
         std::function<void()> onComplete;
     };
     struct State {
-        uint32_t generation = 1;
-        bool alive = false;
+        uint32_t slot = 0;    // its own index in the pool
         bool started = false; // delay over and start value known
         bool hasFrom = false;
         bool realtime = false;
@@ -99,6 +99,7 @@ private:
 
     // The live tween a handle names, or nullptr (finished, killed, slot reused, or its world gone).
     static State* Resolve(const TweenHandle& h);
+    bool Alive(const State& s) const { return slots_.IsLive(s.slot); }
     static void KillHandle(const TweenHandle& h, bool complete);
     // Seconds as a designer wrote them ("-1", "0.25", "nan"), for log lines.
     static std::string FormatSeconds(float seconds);
@@ -117,10 +118,12 @@ private:
 
     World* world_ = nullptr;
     uint32_t serial_ = 0;
-    std::deque<State> slots_;     // a deque, so a callback starting tweens never moves the running one
+    struct SlotTag;
+    // A deque, so a callback starting tweens never moves the running one. Ended tweens are retired at
+    // once (their handles read inactive) and their slots recycled when no user code is running.
+    SlotPool<State, SlotTag, std::deque> slots_;
     std::vector<uint32_t> order_; // live slots in start order
-    std::vector<uint32_t> free_;
-    int busy_ = 0; // > 0 while user code may be running: slots are only recycled at 0
+    int busy_ = 0;                // > 0 while user code may be running: slots are only recycled at 0
     bool dirty_ = false;
 };
 
