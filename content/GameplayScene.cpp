@@ -1,19 +1,20 @@
 #include <string>
 
+#include "content/GameModes.h"
 #include "content/LevelFlowValues.h"
-#include "content/MathModeContent.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
-#include "content/ShapeModeContent.h"
 #include "content/UiKit.h"
-#include "platform/core/Component.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Bind.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "state/CompleteScreenContent.h"
+#include "state/CutSceneStandIn.h"
+#include "state/FailedScreenContent.h"
 #include "state/GameManager.h"
 #include "state/GameOverHandler.h"
 #include "state/LevelCompleteHandler.h"
@@ -34,85 +35,13 @@ constexpr Color Dim = Color::Rgb255(30, 30, 50, 160);
 // The canvas of the level's own screens sits over every mode's canvas.
 constexpr int kLevelCanvasOrder = 10;
 
-int32_t CurrentLevel() {
-    MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
-    return state ? state->SelectedLevel : 1;
-}
-
-int32_t CurrentMode() {
-    MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
-    return state ? state->GameMode : 0;
-}
-
-// FIXME: stands in for a mode until that mode is built: names the mode and the level being played.
-class ModePlaceholder : public Engine::Component {
-public:
-    std::string modeName;
-    Engine::Ref<Engine::Text> caption;
-    void Start() override { caption->text = modeName + ": level " + std::to_string(CurrentLevel()); }
-};
-
-// FIXME: stands in for the opening cut scene of the math and shape modes until it is built: it opens
-// the objective dialogue at once, as the cut scene will when it reaches the classroom.
-class CutSceneStandIn : public Engine::Component {
-public:
-    Ref<UiManager> ui;
-    Ref<GameObject> school;
-    void Start() override {
-        const int32_t mode = CurrentMode();
-        if (mode != 1 && mode != 2) {
-            // The story mode starts in its house, without the school.
-            gameObject()->SetActive(false);
-            if (school) school->SetActive(false);
-            return;
-        }
-        if (ui->KidDialogueText)
-            ui->KidDialogueText->text =
-                mode == 1 ? LevelFlowValues::MathObjective : LevelFlowValues::ShapeObjective;
-        if (ui->ObjectiveDialogue) ui->ObjectiveDialogue->SetActive(true);
-        ui->PlayText();
-    }
-};
-
-// The level-complete screen's content: the final figures into the texts, the next-level button only
-// where there is a next level, then the presentation.
-class CompleteScreenContent : public Engine::Component {
-public:
-    Ref<LevelCompleteHandler> panel;
-    Ref<GameObject> nextLevel;
-    Ref<GameObject> allLevelsDone;
-    void OnEnable() override {
-        const int32_t level = CurrentLevel();
-        const bool last = level >= kLevelsPerMode;
-        if (nextLevel) nextLevel->SetActive(!last);
-        if (allLevelsDone) allLevelsDone->SetActive(last);
-        // The score the mode handed over as it completed the level; the coins follow from it.
-        int32_t score = 0;
-        if (UiManager* ui = UiManager::Instance.Get(); ui && ui->levelScore >= 0)
-            score = ui->levelScore;
-        else
-            Engine::Debug::LogWarning("LevelCompleteScreen: no score was handed over; 0 is shown");
-        if (panel->ScoreText) panel->ScoreText->text = std::to_string(score);
-        if (panel->CashText) panel->CashText->text = std::to_string(LevelFlowValues::CoinsForScore(score));
-        panel->StartScoreAppearance();
-    }
-};
-
-// The level-failed screen's content: its buttons pop in as it shows.
-class FailedScreenContent : public Engine::Component {
-public:
-    Ref<GameOverHandler> buttons;
-    void OnEnable() override { buttons->OnGOverPannelOpen(); }
-};
-
 using Operation = void (UiManager::*)();
 
 // A button bound to one of the flow's operations, by the operation's name.
 Engine::Button* FlowButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 at,
                            Vector2 size, Color color, const char* operation, Ref<UiManager> ui, Operation op,
                            int fontSize = 44) {
-    return MakeButton(
-        parent, name, label, at, size, color, operation, [ui, op] { ((*ui).*op)(); }, fontSize);
+    return MakeButton(parent, name, label, at, size, color, operation, Engine::Bind(ui, op), fontSize);
 }
 
 // A screen or a dim layer over the whole canvas, hidden until the flow shows it.
@@ -127,45 +56,6 @@ GameObject* Card(GameObject* layer, const std::string& title, Vector2 size) {
     GameObject* card = MakePanel(layer, "Card", {0, 0}, size, Palette::Panel);
     MakeText(card, "Title", title, {0, size.y / 2 - 70}, {size.x - 40, 90}, 60, Palette::Ink, true);
     return card;
-}
-
-// FIXME: the two stand-in buttons raise the level events until the mode itself decides.
-void StandInLevelEnds(GameObject* canvas) {
-    MakeButton(
-        canvas, "FinishLevel", "Finish", {-170, -220}, {300, 120}, Palette::Go, "FinishLevel",
-        [] {
-            if (UiManager* ui = UiManager::Instance.Get())
-                ui->CompleteLevel(LevelFlowValues::ForLevel(LevelFlowValues::StandInScore, CurrentLevel()));
-            else
-                Engine::Debug::LogWarning("FinishLevel: no level flow is registered; nothing happens");
-        },
-        48);
-    MakeButton(
-        canvas, "FailLevel", "Fail", {170, -220}, {300, 120}, Palette::Back, "FailLevel",
-        [] {
-            if (UiManager* ui = UiManager::Instance.Get())
-                ui->OnLevelFailed.Invoke();
-            else
-                Engine::Debug::LogWarning("FailLevel: no level flow is registered; nothing happens");
-        },
-        48);
-}
-
-GameObject* BuildModeRoot(Engine::World& world, const std::string& name, const std::string& title,
-                          Color color) {
-    GameObject* root = world.CreateGameObject(name);
-    GameObject* canvas = MakeCanvas(world, name + "Canvas");
-    canvas->transform().SetParent(&root->transform(), false);
-    MakeBackdrop(canvas, "Background", color);
-    auto* placeholder = root->AddComponent<ModePlaceholder>();
-    placeholder->modeName = title;
-    placeholder->caption =
-        MakeText(canvas, "ModeTitle", title, {0, 60}, {1100, 120}, 64, Palette::InkOnColour, true);
-    MakeText(canvas, "ComingSoon", "This game is on its way!", {0, -40}, {1100, 80}, 40,
-             Palette::InkOnColour);
-    StandInLevelEnds(canvas);
-    root->SetActive(false);
-    return root;
 }
 
 void BuildObjectiveDialogue(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
@@ -256,6 +146,7 @@ void BuildCompleteScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self)
     content->panel = handler;
     content->nextLevel = handler->NextLevelBtn;
     content->allLevelsDone = done->gameObject();
+    content->coinsForScore = &LevelFlowValues::CoinsForScore;
 }
 
 // The flow controller and the level's own canvas: pause button, night vision, dialogue and screens,
@@ -287,24 +178,25 @@ UiManager* BuildLevelFlow(Engine::World& world) {
 void BuildGameplay(Engine::World& world) {
     GameObject* modes = world.CreateGameObject("ModeSwitchManager");
     auto* sw = modes->AddComponent<ModeSwitchManager>();
-    GameObject* math = BuildMathModeRoot(world);
-    GameObject* shape = BuildShapeModeRoot(world);
-    sw->gameModes.emplace_back(math);
-    sw->gameModes.emplace_back(shape);
-    sw->gameModes.emplace_back(BuildModeRoot(world, "StoryHouse", "Story house", Palette::Story));
+    for (const GameModeRow& row : GameModeRows())
+        sw->gameModes.emplace_back(row.buildRoot(world));
 
     // Placeholders of the opening cut scene and its school, until they are modelled.
     GameObject* school = world.CreateGameObject("schoolEnv");
     GameObject* cutScene = world.CreateGameObject("firstCutScene");
 
     UiManager* ui = BuildLevelFlow(world);
-    ui->MathGame = MathGameOf(math);    // the OK of the opening dialogue shows the quiz, not just its root
-    ui->shapeGame = ShapeGameOf(shape); // the OK of the opening dialogue starts the runner
     ui->firstCutScene = cutScene;
     ui->schoolEnv = school;
     auto* standIn = cutScene->AddComponent<CutSceneStandIn>();
     standIn->ui = ui;
     standIn->school = school;
+    size_t i = 0;
+    for (const GameModeRow& row : GameModeRows()) {
+        if (row.wireLevelFlow) row.wireLevelFlow(*ui, sw->gameModes[i].Get());
+        standIn->objectives.emplace_back(row.objective);
+        ++i;
+    }
 }
 
 void BuildTeaser(Engine::World& world) {

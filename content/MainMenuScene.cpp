@@ -5,12 +5,14 @@
 
 #include "ads/AdsManager.h"
 #include "audio/AudioClipsSource.h"
+#include "content/GameModes.h"
 #include "content/MenuValues.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
+#include "platform/core/Bind.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -40,20 +42,15 @@ constexpr float Step = 128;        // one small button and the gap to the next
 
 using Operation = void (MainMenuHandler::*)();
 
-// One of the menu's operations as a press listener; it reaches the menu through its reference.
-std::function<void()> Bound(Ref<MainMenuHandler> menu, Operation op) {
-    return [menu, op] { ((*menu).*op)(); };
-}
-
 // A button bound to one of the menu's operations, by the operation's name.
 Button* MenuButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 at,
                    Vector2 size, Color color, const char* operation, Ref<MainMenuHandler> menu, Operation op,
                    int fontSize = 36) {
-    return MakeButton(parent, name, label, at, size, color, operation, Bound(menu, op), fontSize);
+    return MakeButton(parent, name, label, at, size, color, operation, Engine::Bind(menu, op), fontSize);
 }
 
 void AlsoBind(Button* b, const char* operation, Ref<MainMenuHandler> menu, Operation op) {
-    b->onClick.AddListener(Bound(menu, op), operation);
+    b->onClick.AddListener(Engine::Bind(menu, op), operation);
 }
 
 // A screen or a dim layer over the whole canvas, hidden until an operation shows it.
@@ -83,7 +80,7 @@ GameObject* GroupFace(GameObject* parent, const std::string& name, const std::st
     text->color = Palette::InkOnColour;
     text->alignment = Engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
-    go->AddComponent<Button>()->onClick.AddListener(Bound(menu, op), operation);
+    go->AddComponent<Button>()->onClick.AddListener(Engine::Bind(menu, op), operation);
     return go;
 }
 
@@ -156,18 +153,10 @@ void BuildModeSelection(GameObject* canvas, MainMenuHandler& m, Ref<MainMenuHand
     GameObject* panel = FullScreen(canvas, "ModeSelectoin", Palette::Background);
     m.ModeSelectoin = panel;
     MakeText(panel, "Title", "What shall we play?", {0, 250}, {800, 100}, 64, Palette::Ink, true);
-    struct Choice {
-        const char* operation;
-        const char* label;
-        Operation op;
-        Color color;
-    };
-    const Choice choices[] = {{"MathQuizMode", "Math quiz", &MainMenuHandler::MathQuizMode, Palette::Math},
-                              {"ShapeMode", "Shape runner", &MainMenuHandler::ShapeMode, Palette::Shape},
-                              {"StoryMode", "Story house", &MainMenuHandler::StoryMode, Palette::Story}};
     float x = -400;
-    for (const Choice& c : choices) {
-        MenuButton(panel, c.operation, c.label, {x, -20}, {360, 220}, c.color, c.operation, menu, c.op, 44);
+    for (const GameModeRow& row : GameModeRows()) {
+        MenuButton(panel, row.menuOperation, row.menuLabel, {x, -20}, {360, 220}, row.color,
+                   row.menuOperation, menu, row.choose, 44);
         x += 400;
     }
     MenuButton(panel, "Back", "Back", {-540, -290}, {200, 110}, Palette::Back, "Back", menu,
@@ -188,7 +177,7 @@ GameObject* BuildLevelSelection(GameObject* canvas, MainMenuHandler& m, Ref<Main
         Vector2 at{-440.0f + 220.0f * static_cast<float>(col), 110.0f - 190.0f * static_cast<float>(row)};
         Engine::Button* b = MakeButton(
             panel, "Level" + std::to_string(level), std::to_string(level), at, {160, 150}, Palette::Go,
-            "LevelButtonPressed", [self, level] { self->LevelButtonPressed(level); }, 64);
+            "LevelButtonPressed", Engine::Bind(self, &LevelSelectionHandler::LevelButtonPressed, level), 64);
         handler->LevelObjs.emplace_back(b->gameObject());
         if (level == 1) continue; // level 1 is always open and has no lock
         b->interactable = false;
@@ -201,12 +190,10 @@ GameObject* BuildLevelSelection(GameObject* canvas, MainMenuHandler& m, Ref<Main
         MakeText(lock, "Number", std::to_string(level), {0, 35}, {150, 60}, 44, Palette::InkOnColour, true);
         handler->LockObjs.emplace_back(lock);
     }
-    MakeButton(
-        panel, "NextButtonClick", "Play", {360, -290}, {300, 110}, Palette::Go, "NextButtonClick",
-        [self] { self->NextButtonClick(); }, 48);
-    MakeButton(
-        panel, "BackButtonClick", "Back", {-360, -290}, {300, 110}, Palette::Back, "BackButtonClick",
-        [self] { self->BackButtonClick(); }, 48);
+    MakeButton(panel, "NextButtonClick", "Play", {360, -290}, {300, 110}, Palette::Go, "NextButtonClick",
+               Engine::Bind(self, &LevelSelectionHandler::NextButtonClick), 48);
+    MakeButton(panel, "BackButtonClick", "Back", {-360, -290}, {300, 110}, Palette::Back, "BackButtonClick",
+               Engine::Bind(self, &LevelSelectionHandler::BackButtonClick), 48);
     MenuButton(panel, "Cross", "X", {560, 290}, {100, 100}, Palette::Back, "Cross", menu,
                &MainMenuHandler::Cross, 48);
     MenuButton(panel, "OnGameSettingPannelShow", "Sound", {-560, 290}, {100, 100}, Palette::Accent,
@@ -278,8 +265,7 @@ void BuildNameEntry(GameObject* canvas, MainMenuHandler& m, Ref<MainMenuHandler>
     GameObject* fieldObject = MakePanel(panel, "UpdatePlayerName", {0, 0}, {640, 110}, Palette::Panel);
     auto* field = fieldObject->AddComponent<Engine::InputField>();
     field->textComponent = MakeText(fieldObject, "Text", "", {0, 0}, {620, 100}, 48, Palette::Ink, true);
-    field->onEndEdit.AddListener([menu](const std::string& name) { menu->UpdatePlayerName(name); },
-                                 "UpdatePlayerName");
+    field->onEndEdit.AddListener(Engine::Bind(menu, &MainMenuHandler::UpdatePlayerName), "UpdatePlayerName");
 
     MenuButton(panel, "CloseChangeNamePannel", "Done", {0, -200}, {300, 110}, Palette::Go,
                "CloseChangeNamePannel", menu, &MainMenuHandler::CloseChangeNamePannel, 48);

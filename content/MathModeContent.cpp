@@ -29,10 +29,14 @@
 #include "math/PlayButton.h"
 #include "math/RateUsButton.h"
 #include "math/RateUsManager.h"
+#include "math/RemoveWhenSpent.h"
 #include "math/SliderFillArea.h"
+#include "math/SoundSwitch.h"
 #include "math/StateAnimation.h"
+#include "math/TimeBarView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -58,58 +62,6 @@ namespace V = MathValues;
 namespace {
 
 constexpr int kMathCanvasOrder = 0; // under the level's own canvas (pause button, result screens)
-
-// ---------------------------------------------------------------------------------------------
-// Small behaviours of this content
-
-// Shows the time bar's value as the fill of its picture.
-class TimeBarView : public Engine::Component {
-public:
-    Ref<Engine::Slider> slider;
-    Ref<Engine::Image> fill;
-    void LateUpdate() override {
-        Engine::Slider* s = slider.Get();
-        Engine::Image* f = fill.Get();
-        if (s && f) f->fillAmount = s->normalizedValue();
-    }
-};
-
-// A burst copy goes once its last spark has faded.
-class RemoveWhenSpent : public Engine::Component {
-public:
-    void Update() override {
-        auto* sparks = GetComponent<Engine::ParticleSystem>();
-        if (!sparks || !sparks->IsAlive()) world().Destroy(gameObject());
-    }
-};
-
-// The settings panel's music and sound switches: the same two switches as the main menu's, shown with
-// the same pictures (off is the picture crossed out).
-class SoundSwitch : public Engine::Component {
-public:
-    bool music = true; // false: sound effects
-    void OnEnable() override { Refresh(); }
-    void Toggle() {
-        Ref<SoundManager> sounds = Singleton<SoundManager>::Instance();
-        SoundManager* s = sounds.Get();
-        if (!s) return; // the singleton has said why
-        if (music)
-            s->SetMusicEnabled(!s->MusicEnabled());
-        else
-            s->SetEffectsEnabled(!s->EffectsEnabled());
-        Refresh();
-    }
-
-private:
-    void Refresh() {
-        Ref<SoundManager> sounds = Singleton<SoundManager>::Instance();
-        const SoundManager* s = sounds.Get();
-        const bool on = !s || (music ? s->MusicEnabled() : s->EffectsEnabled());
-        if (auto* image = GetComponent<Engine::Image>())
-            image->sprite = music ? (on ? Pictures::MusicOn() : Pictures::MusicOff())
-                                  : (on ? Pictures::EffectsOn() : Pictures::EffectsOff());
-    }
-};
 
 // ---------------------------------------------------------------------------------------------
 // Sounds, made once per process
@@ -249,7 +201,7 @@ Engine::Template BurstTemplate() {
                 sparks->startColor = V::Sparks;
                 sparks->endColor = {V::Sparks.r, V::Sparks.g, V::Sparks.b, 0};
                 sparks->gravityModifier = 0.4f;
-                go->AddComponent<RemoveWhenSpent>();
+                go->AddComponent<Math::RemoveWhenSpent>();
                 return go;
             }};
 }
@@ -283,7 +235,7 @@ Math::GameManager* BuildGame(GameObject* game, Engine::Image* background) {
     GameObject* fill = MakeBackdrop(area, "TimeFill", V::BarFill);
     Engine::Image* fillImage = Decor(fill, 18);
     fillImage->fillMethod = Engine::FillMethod::Horizontal;
-    auto* view = bar->AddComponent<TimeBarView>();
+    auto* view = bar->AddComponent<Math::TimeBarView>();
     view->slider = slider;
     view->fill = fillImage;
     MakeText(game, "ScoreCaption", "Score", {455, 290}, {130, 60}, 32, V::TextOnBlue, true);
@@ -339,10 +291,13 @@ void BuildSettings(GameObject* setting, Math::RateUsManager* rate) {
     for (const auto& s : switches) {
         GameObject* go = MakePanel(card, s.name, {x, 95}, {180, 150}, Palette::Accent);
         go->GetComponent<Engine::Image>()->cornerRadius = 20;
-        auto* sw = go->AddComponent<SoundSwitch>();
+        auto* sw = go->AddComponent<Math::SoundSwitch>();
         sw->music = s.music;
-        Ref<SoundSwitch> swRef(sw);
-        go->AddComponent<Button>()->onClick.AddListener([swRef] { swRef->Toggle(); }, s.name);
+        sw->onPicture = s.music ? Pictures::MusicOn() : Pictures::EffectsOn();
+        sw->offPicture = s.music ? Pictures::MusicOff() : Pictures::EffectsOff();
+        Ref<Math::SoundSwitch> swRef(sw);
+        go->AddComponent<Button>()->onClick.AddListener(Engine::Bind(swRef, &Math::SoundSwitch::Toggle),
+                                                        s.name);
         MakeText(go, "Label", s.label, {0, -52}, {180, 44}, 32, V::TextOnBlue, true);
         x += 280;
     }
@@ -354,8 +309,8 @@ void BuildSettings(GameObject* setting, Math::RateUsManager* rate) {
     fb->appLink = V::SocialApp.Address();
     fb->webAddress = V::SocialPage.Address();
     Ref<Math::ButtonFacebook> fbRef(fb);
-    facebook->AddComponent<Button>()->onClick.AddListener([fbRef] { fbRef->OnClicked(); },
-                                                          "ButtonFacebook.OnClicked");
+    facebook->AddComponent<Button>()->onClick.AddListener(
+        Engine::Bind(fbRef, &Math::ButtonFacebook::OnClicked), "ButtonFacebook.OnClicked");
     MakeText(facebook, "Label", "Our page", {0, 0}, {260, 110}, 38, V::TextOnBlue, true);
 
     auto* more = HelperButton<Math::MoreGamesButton>(card, "MoreGamesButton", "More games", {0, -55},
@@ -363,13 +318,14 @@ void BuildSettings(GameObject* setting, Math::RateUsManager* rate) {
     auto* opener = more->gameObject()->AddComponent<Math::OpenMoreGames>();
     opener->address = V::MoreGames.Address();
     Ref<Math::OpenMoreGames> openerRef(opener);
-    more->GetComponent<Button>()->onClick.AddListener([openerRef] { openerRef->OnClicked(); },
-                                                      "OpenMoreGames.OnClicked");
+    more->GetComponent<Button>()->onClick.AddListener(
+        Engine::Bind(openerRef, &Math::OpenMoreGames::OnClicked), "OpenMoreGames.OnClicked");
 
     // "Rate us" asks through the same prompt the game overs bring.
     auto* rateUs = HelperButton<Math::RateUsButton>(card, "RateUsButton", "Rate us", {290, -55}, {260, 110},
                                                     Palette::Accent, 38);
-    rateUs->GetComponent<Button>()->onClick.AddListener([rateRef] { rateRef->PromptPopup(); }, "PromptPopup");
+    rateUs->GetComponent<Button>()->onClick.AddListener(
+        Engine::Bind(rateRef, &Math::RateUsManager::PromptPopup), "PromptPopup");
 
     // Not open yet: grey, as every screen shows what cannot be used yet.
     HelperButton<Math::ButtonShare>(card, "ButtonShare", "Share", {-290, -195}, {260, 110}, V::NotYetOpen,

@@ -13,7 +13,7 @@ public:
     static inline Engine::Ref<GameManager> Instance;
 
     int32_t SelectedLevel = 1; // counted from 1; modes index their tables with SelectedLevel - 1
-    int32_t GameMode = 1;      // 1 math quiz, 2 shape mode, 3 story mode
+    int32_t GameMode = 1;      // a MainGame::GameModes value: 1 math quiz, 2 shape mode, 3 story mode
 
     void Awake() override;
     // Loads the named scene in place of every loaded scene (at the end of this frame).

@@ -8,17 +8,13 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
+#include "state/GameModes.h"
 
 void LevelSelectionHandler::Awake() {
     if (!Instance)
         Instance = this;
     else
         Instance = nullptr;
-}
-
-std::string LevelSelectionHandler::ProgressKey(int gameMode) {
-    if (gameMode < 1 || gameMode > 3) return {};
-    return "UnlockLevel_" + std::to_string(gameMode);
 }
 
 void LevelSelectionHandler::Start() {
@@ -33,7 +29,7 @@ void LevelSelectionHandler::OnEnable() {
 }
 
 void LevelSelectionHandler::ComputeLocks() {
-    std::string key = ProgressKey(MainGame::GameManager::Instance->GameMode);
+    std::string key = MainGame::ProgressKey(MainGame::GameManager::Instance->GameMode);
     if (key.empty()) {
         LvlUnlocked = 0;
     } else {
@@ -69,7 +65,7 @@ void LevelSelectionHandler::NextButtonClick() {
     }
     // The held level may come from another mode (or from a stray value): only what the shown mode has
     // earned is started, read from the record now rather than from the last showing.
-    const std::string key = ProgressKey(state->GameMode);
+    const std::string key = MainGame::ProgressKey(state->GameMode);
     const int32_t earned = std::clamp(key.empty() ? 1 : Engine::Store::Current().GetInt(key, 0), 1, kLevels);
     if (state->SelectedLevel < 1 || state->SelectedLevel > earned) {
         Engine::Debug::LogWarning("LevelSelectionHandler: level " + std::to_string(state->SelectedLevel) +

@@ -30,9 +30,6 @@ public:
     void BackButtonClick();
     void UnlockLevels();
 
-    // The stored progress key of a mode ("UnlockLevel_1" …), empty for a mode outside 1..3.
-    static std::string ProgressKey(int gameMode);
-
 private:
     void ComputeLocks();
     bool started_ = false;

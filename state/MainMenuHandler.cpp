@@ -109,7 +109,7 @@ void MainMenuHandler::PlayButtonClick() {
             "MainMenuHandler.PlayButtonClick: no advert controller; no interstitial requested");
 }
 
-void MainMenuHandler::ChooseMode(int mode, const char* operation) {
+void MainMenuHandler::ChooseMode(MainGame::GameModes mode, const char* operation) {
     const std::string who = std::string(kWho) + "." + operation;
     MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
     if (!state) {
@@ -117,22 +117,22 @@ void MainMenuHandler::ChooseMode(int mode, const char* operation) {
         Engine::Debug::LogError(who + ": no game state is registered; the mode was not chosen");
         return;
     }
-    state->GameMode = mode;
+    state->GameMode = MainGame::ToInt(mode);
     SetShown(ModeSelectoin, false, who, "ModeSelectoin");
     SetShown(LevelSelection, true, who, "LevelSelection");
-    if (mode == 3) Engine::Debug::Log("story mode");
+    if (mode == MainGame::GameModes::StoryMode) Engine::Debug::Log("story mode");
     SetShown(Logo, false, who, "Logo");
     PlayClick(operation);
 }
 
 void MainMenuHandler::MathQuizMode() {
-    ChooseMode(1, "MathQuizMode");
+    ChooseMode(MainGame::GameModes::MathQuiz, "MathQuizMode");
 }
 void MainMenuHandler::ShapeMode() {
-    ChooseMode(2, "ShapeMode");
+    ChooseMode(MainGame::GameModes::ShapeMode, "ShapeMode");
 }
 void MainMenuHandler::StoryMode() {
-    ChooseMode(3, "StoryMode");
+    ChooseMode(MainGame::GameModes::StoryMode, "StoryMode");
 }
 
 void MainMenuHandler::Back() {

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/GameModes.h"
 
 class SoundManager;
 class AudioClipsSource;
@@ -130,7 +131,7 @@ private:
     static SoundManager* Sounds();
     AudioClipsSource* Catalogue(const char* operation) const;
     void PlayClick(const char* operation);
-    void ChooseMode(int mode, const char* operation);
+    void ChooseMode(MainGame::GameModes mode, const char* operation);
     // Shows `enable` or `disable` on the button's image; with neither set the image is left alone.
     void ShowSwitch(const Engine::Ref<Engine::Button>& button, bool on,
                     const std::shared_ptr<Engine::Sprite>& enable,

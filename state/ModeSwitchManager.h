@@ -8,7 +8,7 @@
 
 class ModeSwitchManager : public Engine::Component {
 public:
-    // 0 math quiz, 1 shape mode, 2 story mode; all inactive in the scene.
+    // The root of mode m at m - 1 (MainGame::GameModes); all inactive in the scene.
     std::vector<Engine::Ref<Engine::GameObject>> gameModes;
 
     void Start() override;

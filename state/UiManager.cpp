@@ -10,7 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
 #include "state/GameManager.h"
-#include "state/LevelSelectionHandler.h"
+#include "state/GameModes.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void UiManager::StoreUnlock(const char* who) {
         Engine::Debug::LogError(Who(who) + ": no game state is registered; the next level was not unlocked");
         return;
     }
-    const std::string key = LevelSelectionHandler::ProgressKey(state->GameMode);
+    const std::string key = MainGame::ProgressKey(state->GameMode);
     if (key.empty()) {
         Engine::Debug::LogError(Who(who) + ": game mode " + std::to_string(state->GameMode) +
                                 " has no progress to store; the next level was not unlocked");
@@ -177,9 +177,9 @@ void UiManager::OkButton() {
         Engine::Debug::LogError(Who("OkButton") + ": no game state is registered; the dialogue stays open");
         return;
     }
-    if (state->GameMode == 1)
+    if (state->GameMode == MainGame::ToInt(MainGame::GameModes::MathQuiz))
         SetShown(MathGame, true, "OkButton", "MathGame");
-    else if (state->GameMode == 2)
+    else if (state->GameMode == MainGame::ToInt(MainGame::GameModes::ShapeMode))
         SetShown(shapeGame, true, "OkButton", "shapeGame");
     else
         return; // the story mode closes its own objective panel

@@ -10,6 +10,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
+#include "state/GameModes.h"
 #include "state/LevelSelectionHandler.h"
 #include "state/LoadingScriptHandler.h"
 #include "state/ModeSwitchManager.h"
@@ -166,7 +167,7 @@ TEST_F(SceneFlowTest, PlayStartsTheHeldLevelOnlyWhereTheShownModeHasEarnedIt) {
     world.Frame(1.0 / 60);
     for (const Case& c : cases) {
         store.DeleteAll();
-        if (c.stored >= 0) store.SetInt(LevelSelectionHandler::ProgressKey(c.mode), c.stored);
+        if (c.stored >= 0) store.SetInt(MainGame::ProgressKey(c.mode), c.stored);
         gm->GameMode = c.mode;
         gm->SelectedLevel = c.held;
         h->NextButtonClick();

@@ -1,0 +1,5 @@
+#include "state/FailedScreenContent.h"
+
+void FailedScreenContent::OnEnable() {
+    buttons->OnGOverPannelOpen();
+}
