@@ -7,6 +7,7 @@
 #include "platform/ads/AdInterstitial.h"
 #include "platform/ads/AdNetworkA.h"
 #include "platform/ads/AdNetworkB.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
@@ -86,19 +87,11 @@ void AdsManager::RequestInterstitial() {
     if (interstitial) interstitial->Destroy();
     retryAt_ = -1; // this request replaces any waiting retry
     interstitial = Engine::AdInterstitial::Create(InterstitialUnitId.Value());
-    Engine::Ref<AdsManager> self(this);
     // Bound through a reference, so an event that outlives the controller does nothing.
-    auto call = [self](void (AdsManager::*op)()) {
-        return [self, op] {
-            if (AdsManager* m = self.Get()) (m->*op)();
-        };
-    };
+    auto call = [this](auto op) { return Engine::Bind(this, op); };
     interstitial->loaded.AddListener(call(&AdsManager::HandleInterstitialLoaded), "HandleInterstitialLoaded");
-    interstitial->failedToLoad.AddListener(
-        [self](const std::string& message) {
-            if (AdsManager* m = self.Get()) m->HandleInterstitialFailedToLoad(message);
-        },
-        "HandleInterstitialFailedToLoad");
+    interstitial->failedToLoad.AddListener(call(&AdsManager::HandleInterstitialFailedToLoad),
+                                           "HandleInterstitialFailedToLoad");
     interstitial->opened.AddListener(call(&AdsManager::HandleInterstitialOpened), "HandleInterstitialOpened");
     interstitial->closed.AddListener(call(&AdsManager::HandleInterstitialClosed), "HandleInterstitialClosed");
     interstitial->leftApplication.AddListener(call(&AdsManager::HandleInterstitialLeftApplication),
@@ -114,18 +107,10 @@ void AdsManager::RequestBanner() {
     if (bannerView) bannerView->Destroy();
     bannerView =
         Engine::AdBanner::Create(BannerUnitId.Value(), Engine::AdSize::Banner(), Engine::AdPosition::Top);
-    Engine::Ref<AdsManager> self(this);
-    auto call = [self](void (AdsManager::*op)()) {
-        return [self, op] {
-            if (AdsManager* m = self.Get()) (m->*op)();
-        };
-    };
+    // Bound through a reference, so an event that outlives the controller does nothing.
+    auto call = [this](auto op) { return Engine::Bind(this, op); };
     bannerView->loaded.AddListener(call(&AdsManager::HandleAdLoaded), "HandleAdLoaded");
-    bannerView->failedToLoad.AddListener(
-        [self](const std::string& message) {
-            if (AdsManager* m = self.Get()) m->HandleAdFailedToLoad(message);
-        },
-        "HandleAdFailedToLoad");
+    bannerView->failedToLoad.AddListener(call(&AdsManager::HandleAdFailedToLoad), "HandleAdFailedToLoad");
     bannerView->opened.AddListener(call(&AdsManager::HandleAdOpened), "HandleAdOpened");
     bannerView->closed.AddListener(call(&AdsManager::HandleAdClosed), "HandleAdClosed");
     bannerView->leftApplication.AddListener(call(&AdsManager::HandleAdLeftApplication),

@@ -4,6 +4,7 @@
 
 #include "math/GameManager.h"
 #include "math/MenuManager.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -50,12 +51,7 @@ void ButtonHelper::OnEnable() {
         return;
     }
     if (listener_) return; // already registered (enabled twice without a disable)
-    Engine::Ref<ButtonHelper> self(this);
-    listener_ = button->onClick.AddListener(
-        [self] {
-            if (ButtonHelper* b = self.Get()) b->OnClicked();
-        },
-        OperationName());
+    listener_ = button->onClick.AddListener(Engine::Bind(this, &ButtonHelper::OnClicked), OperationName());
 }
 
 std::string ButtonHelper::OperationName() const {

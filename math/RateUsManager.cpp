@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "math/GameManager.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -27,12 +28,8 @@ void RateUsManager::Awake() {
 }
 
 void RateUsManager::OnEnable() {
-    Engine::Ref<RateUsManager> self(this);
     gameOverListener_ = GameManager::OnGameOver.AddListener(
-        [self] {
-            if (RateUsManager* r = self.Get()) r->CheckIfPromptRateDialogue();
-        },
-        "CheckIfPromptRateDialogue");
+        Engine::Bind(this, &RateUsManager::CheckIfPromptRateDialogue), "CheckIfPromptRateDialogue");
 }
 
 void RateUsManager::OnDisable() {
@@ -66,10 +63,8 @@ void RateUsManager::PromptPopup() {
     StopCoroutine(fade_);
     popupCanvasGroup->alpha = 0;
     popup->SetActive(true);
-    Engine::Ref<RateUsManager> self(this);
-    fade_ = StartCoroutine(DoLerpAlpha(popupCanvasGroup, 0, 1, kFadeSeconds, [self] {
-        if (RateUsManager* r = self.Get()) r->AddHandlers();
-    }));
+    fade_ = StartCoroutine(
+        DoLerpAlpha(popupCanvasGroup, 0, 1, kFadeSeconds, Engine::Bind(this, &RateUsManager::AddHandlers)));
 }
 
 Engine::Coroutine RateUsManager::DoLerpAlpha(Engine::Ref<Engine::CanvasGroup> c, float from, float to,
@@ -93,7 +88,6 @@ Engine::Coroutine RateUsManager::DoLerpAlpha(Engine::Ref<Engine::CanvasGroup> c,
 
 void RateUsManager::AddHandlers() {
     RemoveHandlers();
-    Engine::Ref<RateUsManager> self(this);
     using Handler = void (RateUsManager::*)();
     const std::array<std::pair<const Engine::Ref<Engine::Button>*, std::pair<Handler, const char*>>, 3>
         answers{{
@@ -108,11 +102,7 @@ void RateUsManager::AddHandlers() {
             Engine::Debug::LogWarning(std::string("RateUsManager: the button for '") + name + "' is not set");
             continue;
         }
-        listeners_[i] = b->onClick.AddListener(
-            [self, handler] {
-                if (RateUsManager* r = self.Get()) (r->*handler)();
-            },
-            name);
+        listeners_[i] = b->onClick.AddListener(Engine::Bind(this, handler), name);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/tween/Tween.h"
 
@@ -25,21 +26,20 @@ void Missing(const char* operation, const char* field) {
 
 void GameOverHandler::OnGOverPannelOpen() {
     Engine::Debug::Log("HELLOOO");
-    Engine::Ref<GameOverHandler> self(this);
-    auto popRestart = [self] {
-        if (!self) return;
-        if (Engine::GameObject* restart = self->Restart.Get())
-            ScaleTo(restart, 1, kPopSeconds);
-        else
-            Missing("OnGOverPannelOpen", "Restart");
-    };
     if (Engine::GameObject* menu = MainMenu.Get()) {
-        ScaleTo(menu, 1, kPopSeconds).OnComplete(popRestart);
+        ScaleTo(menu, 1, kPopSeconds).OnComplete(Engine::Bind(this, &GameOverHandler::PopRestart));
     } else {
         // Without the first button the second must still come, or the player has no way on.
         Missing("OnGOverPannelOpen", "MainMenu");
-        popRestart();
+        PopRestart();
     }
+}
+
+void GameOverHandler::PopRestart() {
+    if (Engine::GameObject* restart = Restart.Get())
+        ScaleTo(restart, 1, kPopSeconds);
+    else
+        Missing("OnGOverPannelOpen", "Restart");
 }
 
 void GameOverHandler::OnGOverPannelClose() {

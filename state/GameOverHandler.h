@@ -14,4 +14,7 @@ public:
     // Content calls these when the screen shows or goes.
     void OnGOverPannelOpen();
     void OnGOverPannelClose();
+
+private:
+    void PopRestart();
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -101,35 +102,34 @@ void LevelCompleteHandler::ResetPositions() {
 
 Engine::Coroutine LevelCompleteHandler::AppearScore() {
     co_await Engine::WaitRealtime(kScoreWaitSeconds);
-    Engine::Ref<LevelCompleteHandler> self(this);
-    GrowRow(Score, "Score", [self] {
-        if (!self) return;
-        self->CountUp(self->ScoreText, &LevelCompleteHandler::tempScore, "ScoreText", [self] {
-            if (self) self->AppearCash();
-        });
-    });
+    GrowRow(Score, "Score", Engine::Bind(this, &LevelCompleteHandler::CountScore));
+}
+
+void LevelCompleteHandler::CountScore() {
+    CountUp(ScoreText, &LevelCompleteHandler::tempScore, "ScoreText",
+            Engine::Bind(this, &LevelCompleteHandler::AppearCash));
 }
 
 void LevelCompleteHandler::AppearCash() {
-    Engine::Ref<LevelCompleteHandler> self(this);
-    GrowRow(Cash, "Cash", [self] {
-        if (!self) return;
-        self->CountUp(self->CashText, &LevelCompleteHandler::tempCash, "CashText", [self] {
-            if (self) self->AppearBtns();
-        });
-    });
+    GrowRow(Cash, "Cash", Engine::Bind(this, &LevelCompleteHandler::CountCash));
+}
+
+void LevelCompleteHandler::CountCash() {
+    CountUp(CashText, &LevelCompleteHandler::tempCash, "CashText",
+            Engine::Bind(this, &LevelCompleteHandler::AppearBtns));
 }
 
 void LevelCompleteHandler::AppearBtns() {
-    Engine::Ref<LevelCompleteHandler> self(this);
-    Fill(MainMenuBtn, "MainMenuBtn", kMainMenuFillSeconds, [self] {
-        if (!self) return;
-        self->Fill(self->RestartBtn, "RestartBtn", kRestartFillSeconds, [self] {
-            if (!self) return;
-            self->Fill(self->NextLevelBtn, "NextLevelBtn", kNextFillSeconds,
-                       [] { Engine::Debug::Log("Buttons Appeared "); });
-        });
-    });
+    Fill(MainMenuBtn, "MainMenuBtn", kMainMenuFillSeconds,
+         Engine::Bind(this, &LevelCompleteHandler::FillRestart));
+}
+
+void LevelCompleteHandler::FillRestart() {
+    Fill(RestartBtn, "RestartBtn", kRestartFillSeconds, Engine::Bind(this, &LevelCompleteHandler::FillNext));
+}
+
+void LevelCompleteHandler::FillNext() {
+    Fill(NextLevelBtn, "NextLevelBtn", kNextFillSeconds, [] { Engine::Debug::Log("Buttons Appeared "); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,6 +45,11 @@ public:
     static bool ParseCount(std::string_view text, int32_t& out);
 
 private:
+    // The steps of the presentation after each row and fill.
+    void CountScore();
+    void CountCash();
+    void FillRestart();
+    void FillNext();
     void GrowRow(const Engine::Ref<Engine::GameObject>& row, const char* field, std::function<void()> then);
     // One pop of the number per step of the count (one pop for a count of 0), then `then`.
     void CountUp(const Engine::Ref<Engine::Text>& number, int32_t LevelCompleteHandler::*count,

@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
@@ -43,16 +44,9 @@ void UiManager::Awake() {
 }
 
 void UiManager::Start() {
-    Engine::Ref<UiManager> self(this);
-    OnLevelFailed.AddListener([self] {
-        if (self) self->LevelFailed();
-    });
-    OnLevelCompleted.AddListener([self] {
-        if (self) self->LevelCompleted();
-    });
-    OnGamePause.AddListener([self] {
-        if (self) self->GamePaused();
-    });
+    OnLevelFailed.AddListener(Engine::Bind(this, &UiManager::LevelFailed));
+    OnLevelCompleted.AddListener(Engine::Bind(this, &UiManager::LevelCompleted));
+    OnGamePause.AddListener(Engine::Bind(this, &UiManager::GamePaused));
 }
 
 // ---------------------------------------------------------------------------------------------
