@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,6 +19,48 @@
 namespace App {
 
 namespace {
+
+// World rotation as Euler degrees in the order the engine composes them (z, then x, then y), each in
+// [0, 360).
+Engine::Vector3 EulerDegrees(const Engine::Quaternion& q) {
+    constexpr double toDeg = 180.0 / 3.14159265358979323846;
+    const double x = q.x, y = q.y, z = q.z, w = q.w;
+    const double sinPitch = std::clamp(2 * (w * x - y * z), -1.0, 1.0);
+    double pitch = std::asin(sinPitch), yaw, roll;
+    if (std::fabs(sinPitch) > 0.999999) { // looking straight up or down: yaw and roll are one turn
+        yaw = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+        roll = 0;
+    } else {
+        yaw = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+        roll = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    }
+    auto turn = [&](double radians) {
+        double d = std::fmod(radians * toDeg, 360.0);
+        if (d < 0) d += 360;
+        d = std::round(d * 1e4) / 1e4; // float noise below a ten-thousandth of a degree says nothing
+        return static_cast<float>(d >= 360 ? 0 : d);
+    };
+    return {turn(pitch), turn(yaw), turn(roll)};
+}
+
+std::string VectorText(const Engine::Vector3& v) {
+    return JsonNumber(v.x) + "," + JsonNumber(v.y) + "," + JsonNumber(v.z);
+}
+
+// Angles are equal a whole turn apart: `rotation 0,-90,0` matches 0,270,0.
+bool AnglesMatch(const std::string& found, const std::string& expected) {
+    std::stringstream a(found), b(expected);
+    std::string x, y;
+    int n = 0;
+    while (std::getline(a, x, ',')) {
+        double u, v;
+        if (!std::getline(b, y, ',') || !ParseNumber(x, u) || !ParseNumber(y, v)) return false;
+        double d = std::fmod(std::fabs(u - v), 360.0);
+        if (std::min(d, 360 - d) > 1e-4) return false;
+        ++n;
+    }
+    return n == 3 && !std::getline(b, y, ',');
+}
 
 // Numbers compare within 1e-4; lists of numbers ("1,1,1") element by element; everything else exactly.
 bool ValuesMatch(const std::string& found, const std::string& expected) {
@@ -54,6 +97,11 @@ std::string Unquote(const std::string& json) {
     }
     if (json.size() >= 2 && json.front() == '[' && json.back() == ']') return json.substr(1, json.size() - 2);
     return json;
+}
+
+// Editors on some systems start a UTF-8 file with EF BB BF; it is not part of the first command.
+void SkipByteOrderMark(std::string& line) {
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
 }
 
 } // namespace
@@ -288,11 +336,11 @@ JsonObject Driver::Describe(Engine::GameObject* go) const {
     JsonObject o;
     o.Str("name", go->name).Str("path", path).Bool("active", go->ActiveInHierarchy());
     DescribeUi(go, o);
-    auto vec = [](const Engine::Vector3& v) {
-        return "[" + JsonNumber(v.x) + "," + JsonNumber(v.y) + "," + JsonNumber(v.z) + "]";
-    };
+    auto vec = [](const Engine::Vector3& v) { return "[" + VectorText(v) + "]"; };
     o.Raw("scale", vec(go->transform().localScale));
     o.Raw("position", vec(go->transform().Position()));
+    o.Raw("rotation", vec(EulerDegrees(go->transform().Rotation())));
+    o.Raw("forward", vec(go->transform().Forward()));
     return o;
 }
 
@@ -315,9 +363,15 @@ CommandResult Driver::Expect(const Words& w) {
     }
     std::string found;
     if (!ReadField(go, field, found)) {
-        if (field == "scale" || field == "position") {
-            Engine::Vector3 v = field == "scale" ? go->transform().localScale : go->transform().Position();
-            found = JsonNumber(v.x) + "," + JsonNumber(v.y) + "," + JsonNumber(v.z);
+        if (field == "scale") {
+            found = VectorText(go->transform().localScale);
+        } else if (field == "position") {
+            found = VectorText(go->transform().Position());
+        } else if (field == "rotation") {
+            found = VectorText(EulerDegrees(go->transform().Rotation()));
+            if (AnglesMatch(found, want)) return {};
+        } else if (field == "forward") {
+            found = VectorText(go->transform().Forward());
         } else if (field == "active") {
             found = go->ActiveInHierarchy() ? "true" : "false";
         } else if (field == "name") {
@@ -544,6 +598,11 @@ CommandResult Driver::Type(const Words& w) {
 }
 
 int Driver::RunScript(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << path << ": is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream file(path);
     if (!file) {
         err << path << ": cannot read the script\n";
@@ -553,7 +612,7 @@ int Driver::RunScript(const std::string& path, std::ostream& out, std::ostream& 
     std::string line;
     int number = 0;
     while (std::getline(file, line)) {
-        ++number;
+        if (++number == 1) SkipByteOrderMark(line);
         std::vector<std::string> words;
         std::string error;
         size_t start = line.find_first_not_of(" \t\r");
@@ -582,7 +641,8 @@ int Driver::RunScript(const std::string& path, std::ostream& out, std::ostream& 
 
 int Driver::RunDrive(std::istream& in, std::ostream& out) {
     std::string line;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        if (first) SkipByteOrderMark(line);
         size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
         std::vector<std::string> words;

@@ -122,10 +122,37 @@ std::vector<std::string> TakePlayed(Engine::World& world) {
 
 std::string PressButton(Engine::World& world, const std::string& name, bool byLabel, std::string& pressed,
                         const std::function<void()>& runFrame) {
+    // A path names the button's object (`press MenuCanvas/Logo/PlayButton`), or for a label the object
+    // the labelled button sits under (`press-label LevelSelection/Play`); a label with a '/' of its own
+    // ("1/2") still matches as it stands.
+    Engine::GameObject* byPath = nullptr;
+    std::string label = name;
+    if (name.find('/') != std::string::npos) {
+        if (!byLabel) {
+            byPath = world.Find(name);
+        } else if (size_t cut = name.rfind('/'); cut > 0) {
+            bool plain = false;
+            for (Engine::Button* b : Engine::UiEventSystem::ActiveButtons(world))
+                plain = plain || HasLabel(b->gameObject(), name);
+            if (!plain) {
+                byPath = world.Find(std::string_view(name).substr(0, cut));
+                if (byPath) label = name.substr(cut + 1);
+            }
+        }
+    }
+    auto under = [](Engine::GameObject* go, Engine::GameObject* root) {
+        for (Engine::Transform* t = &go->transform(); t; t = t->Parent())
+            if (t->gameObject() == root) return true;
+        return false;
+    };
     Engine::Button* target = nullptr;
     for (Engine::Button* b : Engine::UiEventSystem::ActiveButtons(world)) {
         Engine::GameObject* go = b->gameObject();
-        bool match = byLabel ? HasLabel(go, name) : (go->name == name || b->onClick.HasListenerNamed(name));
+        bool match;
+        if (byLabel)
+            match = HasLabel(go, label) && (!byPath || under(go, byPath));
+        else
+            match = byPath ? go == byPath : (go->name == name || b->onClick.HasListenerNamed(name));
         if (match) {
             target = b;
             break;

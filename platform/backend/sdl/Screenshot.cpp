@@ -4,7 +4,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace Engine::Sdl {
 
@@ -28,6 +31,28 @@ void Screenshot::FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
     }
 }
 
+namespace {
+
+// Writes all of `bytes` to `path`; false with the reason on any short write or failed close (a full
+// disk often shows only at the close, when the buffer is flushed).
+bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "could not write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    int failure = 0;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) failure = errno ? errno : EIO;
+    if (std::fflush(f) != 0 && !failure) failure = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && !failure) failure = errno ? errno : EIO;
+    const bool ok = failure == 0;
+    if (!ok) error = "could not write " + path + ": " + std::strerror(failure);
+    return ok;
+}
+
+} // namespace
+
 bool Screenshot::WritePng(const std::string& path, const Pixels& p, std::string& error) {
     if (p.width <= 0 || p.height <= 0 || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4) {
         error = "the picture is empty or does not match its size";
@@ -37,8 +62,33 @@ bool Screenshot::WritePng(const std::string& path, const Pixels& p, std::string&
         error = "no file name was given";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4)) {
-        error = "could not write " + path;
+    // Encoded in memory first, then written with every step checked.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, p.width, p.height, 4, p.rgba.data(), p.width * 4) ||
+        png.empty()) {
+        error = "could not encode the picture as PNG";
+        return false;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st))
+        return WriteAll(path, png, error); // a device: nothing to tidy
+    // A regular file goes through a temporary beside it, so a failed write leaves no broken picture and
+    // keeps an older one whole.
+    std::string temporary = path + ".partial";
+    if (!WriteAll(temporary, png, error)) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        error = "could not write " + path + ": " + ec.message();
+        fs::remove(temporary, ec);
         return false;
     }
     return true;
