@@ -14,11 +14,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UiEventSystem.h"
 #include "shape/SoundManagerBall.h"
 #include "shape/cameraScript.h"
 #include "shape/playerController.h"
+#include "state/UiManager.h"
 
 using Engine::Color;
 using Engine::Debug;
@@ -79,6 +82,26 @@ bool gameScript::RunBeganThisFrame() const {
     return world().time().frameCount == runBeganFrame_;
 }
 
+namespace {
+
+bool LevelHeld() {
+    UiManager* flow = UiManager::Instance.Get();
+    return flow && flow->HoldsLevel();
+}
+
+} // namespace
+
+bool gameScript::TakesTaps() const {
+    return inGame() && !RunBeganThisFrame() && Engine::Time::timeScale() > 0 && !LevelHeld();
+}
+
+bool gameScript::PressOnUi() {
+    const Engine::World* w = Engine::World::Current();
+    const Engine::InputSystem* input = w ? w->GetSystem<Engine::InputSystem>() : nullptr;
+    if (!input || !input->MouseDown(0)) return false;
+    return Engine::UiEventSystem::Raycast(*w, input->MouseDownPosition(0)).target != nullptr;
+}
+
 void gameScript::Shown(const Engine::Ref<Engine::GameObject>& panel, bool shown, const char* field) const {
     if (Engine::GameObject* go = panel.Get())
         go->SetActive(shown);
@@ -117,6 +140,15 @@ void gameScript::setupGame() {
             p->name = "Plane";
     } else {
         Debug::LogWarning("gameScript: no start plane template");
+    }
+    // One ball: a ball still on the board is taken away before the new one is laid (renamed, so no
+    // look-up by name finds it in the moment before it goes).
+    if (Engine::GameObject* old = w.Find("Jelly", true)) {
+        Debug::LogWarning("gameScript: a ball was still on the board; it is replaced");
+        old->name = "Jelly (replaced)";
+        if (Engine::Transform* marker = old->transform().Find("cube"))
+            marker->gameObject()->name = "cube (replaced)";
+        w.Destroy(old);
     }
     if (sphere) {
         if (Engine::GameObject* s = w.Instantiate(sphere, kBoardStart, Engine::Quaternion::Identity()))
@@ -158,11 +190,19 @@ void gameScript::buildTile(bool start) {
 }
 
 void gameScript::Update() {
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
-        if (gameState == GameState::game) Engine::Time::SetTimeScale(0);
+    // The back key belongs to the in-level flow while one of its screens is up: the runner keeps the
+    // one state it is in, so the two panels never disagree.
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !LevelHeld()) {
+        exitFromRun_ = gameState == GameState::game || (gameState == GameState::exit && exitFromRun_);
+        if (exitFromRun_) Engine::Time::SetTimeScale(0);
+        if (gameState == GameState::fadeblackout) DropFade();
         gameState = GameState::exit;
         exitGame();
     }
+    // A run frozen by the exit panel stays frozen whatever let the clock go meanwhile (the in-level
+    // pause's Play sets normal time): only "Play on" continues it.
+    if (gameState == GameState::exit && exitFromRun_ && Engine::Time::timeScale() != 0 && !LevelHeld())
+        Engine::Time::SetTimeScale(0);
     const float dt = Engine::Time::deltaTime();
     switch (gameState) {
     case GameState::game:
@@ -184,16 +224,23 @@ void gameScript::Update() {
         if (col.a > 0) {
             image->color = col;
         } else {
-            col.a = 0;
-            image->gameObject()->SetActive(false);
+            DropFade();
             gameState = GameState::menu;
-            image->color = col;
         }
         break;
     }
     default:
         break;
     }
+}
+
+void gameScript::DropFade() {
+    Engine::Image* image = fader.Get();
+    if (!image) return;
+    col = image->color;
+    col.a = 0;
+    image->gameObject()->SetActive(false);
+    image->color = col;
 }
 
 void gameScript::DayNight(float dt) {
@@ -281,7 +328,9 @@ void gameScript::exitGame() {
 
 void gameScript::resumeGame() {
     Shown(exitPanel, false, "exitPanel");
-    if (Engine::Time::timeScale() == 0) {
+    // What the exit panel froze decides, not the clock: the in-level pause may have let it go meanwhile.
+    if (exitFromRun_ && gameState == GameState::exit) {
+        exitFromRun_ = false;
         Engine::Time::SetTimeScale(1);
         gameState = GameState::game;
         runBeganFrame_ = world().time().frameCount;

@@ -49,6 +49,12 @@ public:
     bool inGame() const { return gameState == GameState::game; }
     // True in the frame a run began or resumed: the press that started it is no tap of the run.
     bool RunBeganThisFrame() const;
+    // Whether the run takes taps now: it runs, did not begin in this frame, and neither the in-level
+    // flow's screens nor a frozen clock hold it.
+    bool TakesTaps() const;
+    // Whether the finger that went down this frame landed on the UI (a button, a panel): such a press
+    // is for the UI, not a tap of the run.
+    static bool PressOnUi();
     void addScore(int amount);
     void gameOver();
     void setupGame();
@@ -76,6 +82,7 @@ private:
     void ShowScore();
     void Shown(const Engine::Ref<Engine::GameObject>& panel, bool shown, const char* field) const;
     void DayNight(float dt);
+    void DropFade(); // the fader hidden at alpha 0, as at the end of the opening fade
     Engine::GameObject* Lay(const Engine::Template& t, const Engine::Vector3& at);
 
     Engine::Vector3 startPosition;
@@ -96,4 +103,5 @@ private:
     float daytimeTimer = 0;
     float dayTimeInterval = 15;
     uint64_t runBeganFrame_ = UINT64_MAX;
+    bool exitFromRun_ = false; // the exit panel froze a run; "Play on" goes back to it
 };

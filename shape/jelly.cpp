@@ -31,7 +31,7 @@ Engine::GameObject* jelly::Shown() const {
 void jelly::LateUpdate() {
     if (shapes.empty() || !Engine::Input::GetMouseButtonDown(0)) return;
     gameScript* game = gameScript::Instance.Get();
-    if (!game || !game->inGame() || game->RunBeganThisFrame()) return;
+    if (!game || !game->TakesTaps() || gameScript::PressOnUi()) return;
     int next = num + 1;
     if (next >= static_cast<int>(shapes.size())) next = 0;
     Show(next);

@@ -47,12 +47,12 @@ void playerController::Start() {
 }
 
 void playerController::Update() {
+    ScorePending();
     if (!InGame()) return;
     gameScript& game = *gameScriptReference;
-    const bool pressed =
-        Engine::Input::GetKeyDown(Engine::KeyCode::Space) || Engine::Input::GetMouseButtonDown(0);
-    if (pressed && !game.RunBeganThisFrame() &&
-        Engine::Input::mousePosition().x < Engine::Screen::width() / 2)
+    const bool pressed = Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
+                         (Engine::Input::GetMouseButtonDown(0) && !gameScript::PressOnUi());
+    if (pressed && game.TakesTaps() && Engine::Input::mousePosition().x < Engine::Screen::width() / 2)
         game.addScore(1);
 
     const float y = transform().Position().y;
@@ -71,6 +71,7 @@ void playerController::Update() {
 }
 
 void playerController::FixedUpdate() {
+    ScorePending(); // the openings passed in the step before, now that it held no crash
     if (!InGame()) return;
     Engine::Rigidbody* rb = rigidBody.Get();
     if (!rb) return;
@@ -91,6 +92,7 @@ void playerController::OnCollisionEnter(const Engine::Collision& collision) {
     Engine::GameObject* hit = collision.gameObject.Get();
     if (crashed_ || !hit || !hit->CompareTag("gameove")) return;
     crashed_ = true;
+    pendingPoints_ = 0;
     Debug::Log(hit->name);
     if (gameScript* g = gameScriptReference.Get()) g->gameOver();
     Sparkle();
@@ -99,6 +101,19 @@ void playerController::OnCollisionEnter(const Engine::Collision& collision) {
 
 void playerController::OnTriggerEnter(Engine::Collider* other) {
     if (crashed_ || !other || !other->gameObject()->CompareTag("gameove")) return;
+    // Counted once the step's contacts are all in: a wall met in the same step takes the point away.
+    ++pendingPoints_;
+}
+
+void playerController::ScorePending() {
+    if (crashed_) pendingPoints_ = 0;
+    while (pendingPoints_ > 0) {
+        --pendingPoints_;
+        ScorePoint();
+    }
+}
+
+void playerController::ScorePoint() {
     if (SoundManagerBall* s = soundManager()) s->playGemSound();
     gameScript* g = gameScriptReference.Get();
     if (g) g->addScore(1);

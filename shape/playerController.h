@@ -33,7 +33,11 @@ private:
     void PlaceOnMarker();
     void Sparkle();
     void RemoveBall();
+    void ScorePending();
+    void ScorePoint();
 
     // Set by a crash: the ball is on its way out and its remaining contacts of that step count for nothing.
     bool crashed_ = false;
+    // Openings entered in the last physics step, scored only once that step is known to hold no crash.
+    int pendingPoints_ = 0;
 };

@@ -59,6 +59,13 @@ void UiManager::LevelFailed() {
     RequestInterstitial(true, "OnLevelFailed");
 }
 
+bool UiManager::HoldsLevel() const {
+    for (const Engine::Ref<Engine::GameObject>* screen :
+         {&PauseScreen, &LevelFailedScreen, &LevelCompleteScreen})
+        if (const Engine::GameObject* go = screen->Get(); go && go->ActiveInHierarchy()) return true;
+    return false;
+}
+
 void UiManager::CompleteLevel(int32_t score) {
     if (score < 0) {
         Engine::Debug::LogWarning(Who("CompleteLevel") + ": a score of " + std::to_string(score) +

@@ -49,6 +49,10 @@ public:
     // The final score of the level, handed over by the mode that completed it; -1 until one has.
     int32_t levelScore = -1;
 
+    // True while one of the flow's screens (pause, failed, complete) holds the level: a mode takes no
+    // taps and no back key of its own then.
+    bool HoldsLevel() const;
+
     // For the modes: keeps the level's final score for the complete screen, then raises OnLevelCompleted.
     void CompleteLevel(int32_t score);
 

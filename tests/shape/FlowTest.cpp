@@ -105,3 +105,43 @@ TEST_F(Runner, NightFallsAfterFifteenSecondsOfRunAndDayReturns) {
     EXPECT_GT(camera->backgroundColor.r, 0.73f);
     EXPECT_EQ(game().Direction(), 1);
 }
+
+TEST_F(Runner, TheExitPanelAndTheLevelsPauseKeepOneStateInEitherOrder) {
+    OpenToMenu();
+    StartRun();
+    Frames(30);
+    // The back key while the level's pause screen is up belongs to the pause screen.
+    ui->PauseScreen = world.CreateGameObject("PauseScreen");
+    ui->OnPauseButtonPressed();
+    Key(Engine::KeyCode::Escape);
+    EXPECT_EQ(game().gameState, gameScript::GameState::game);
+    EXPECT_FALSE(Shown("ExitPanel"));
+    ui->OnResumeButtonClick();
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+
+    // The exit panel first, then the level's pause and its Play: the run stays frozen until "Play on".
+    Key(Engine::KeyCode::Escape);
+    ASSERT_TRUE(Shown("ExitPanel"));
+    ui->OnPauseButtonPressed();
+    ui->OnResumeButtonClick();
+    const float z = Find("cube")->transform().Position().z;
+    Frames(30);
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    EXPECT_FLOAT_EQ(Find("cube")->transform().Position().z, z);
+    game().resumeGame();
+    EXPECT_TRUE(game().inGame());
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    Frames(30);
+    EXPECT_GT(Find("cube")->transform().Position().z, z + 2);
+    EXPECT_EQ(world.FindObjectsOfType<jelly>().size(), 1u);
+}
+
+TEST_F(Runner, EscapeDuringTheOpeningFadeDropsItAndTheMenuFollows) {
+    Open();
+    Frames(20);
+    Key(Engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown("Fader")) << "no cover left over the rest of the visit";
+    game().resumeGame();
+    EXPECT_EQ(game().gameState, gameScript::GameState::menu);
+    EXPECT_TRUE(Shown("MenuPanel"));
+}

@@ -47,3 +47,21 @@ TEST_F(Runner, ABallRollingOverTheLaneDropsTheTilesBehindIt) {
     Frames(60 * 4);
     EXPECT_FALSE(first);
 }
+
+TEST_F(Runner, ATileTheBallIsPastFallsEvenWithoutATriggerExit) {
+    OpenToMenu();
+    std::vector<Engine::GameObject*> tiles = Tiles();
+    ASSERT_GE(tiles.size(), 8u);
+    // The marker jumps ahead as a shape switched away would leave it: no exit reaches the tiles.
+    Engine::GameObject* marker = Find("cube");
+    const float past = tiles[5]->transform().Position().z + 1.5f + tileScript::kLeftClearance + 0.01f;
+    Engine::Vector3 at = marker->transform().Position();
+    at.z = past;
+    marker->transform().SetPosition(at);
+    world.Frame(kDt);
+    for (size_t i = 0; i <= 5; ++i)
+        EXPECT_TRUE(tiles[i]->GetComponent<tileScript>()->triggerLeft) << "tile " << i;
+    EXPECT_FALSE(tiles[6]->GetComponent<tileScript>()->triggerLeft) << "the ball is over it still";
+    EXPECT_FALSE(world.Find("Plane")->GetComponent<tileScript>() == nullptr);
+    EXPECT_TRUE(world.Find("Plane")->GetComponent<tileScript>()->triggerLeft);
+}
