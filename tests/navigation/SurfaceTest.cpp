@@ -4,7 +4,7 @@
 
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/platform_navigation/NavFixture.h"
+#include "tests/navigation/NavFixture.h"
 
 using namespace NavTest;
 

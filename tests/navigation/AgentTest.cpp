@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/platform_navigation/NavFixture.h"
+#include "tests/navigation/NavFixture.h"
 
 using namespace NavTest;
 
