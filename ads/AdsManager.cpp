@@ -118,16 +118,70 @@ void AdsManager::RequestBanner() {
     bannerView->Load(CreateAdRequest());
 }
 
+namespace {
+
+// The non-empty items of a comma-separated list, blanks around each trimmed.
+std::vector<std::string> ListOf(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const size_t first = item.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        items.push_back(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+    }
+    return items;
+}
+
+bool ParseDate(const std::string& text, Engine::AdDate& date) {
+    int y = 0, m = 0, d = 0;
+    char dash1 = 0, dash2 = 0, rest = 0;
+    std::istringstream in(text);
+    if (!(in >> y >> dash1 >> m >> dash2 >> d) || dash1 != '-' || dash2 != '-' || (in >> rest)) return false;
+    date = {y, m, d};
+    return date.IsValid();
+}
+
+} // namespace
+
 Engine::AdRequest AdsManager::CreateAdRequest() const {
-    return Engine::AdRequest::Builder()
-        .AddTestDevice("SIMULATOR")
-        .AddTestDevice("0123456789ABCDEF0123456789ABCDEF")
-        .AddKeyword("game")
-        .SetGender(Engine::AdGender::Male)
-        .SetBirthday({1985, 1, 1})
-        .TagForChildDirectedTreatment(false)
-        .AddExtra("color_bg", "9B30FF")
-        .Build();
+    Engine::AdRequest::Builder b;
+    if (kTestBuild)
+        for (const std::string& device : ListOf(RequestTestDevices.Value()))
+            b.AddTestDevice(device);
+    for (const std::string& keyword : ListOf(RequestKeywords.Value()))
+        b.AddKeyword(keyword);
+
+    const std::string gender = RequestGender.Value();
+    if (gender == "male")
+        b.SetGender(Engine::AdGender::Male);
+    else if (gender == "female")
+        b.SetGender(Engine::AdGender::Female);
+    else if (gender == "unknown")
+        b.SetGender(Engine::AdGender::Unknown);
+    else if (!gender.empty())
+        Debug::LogWarning(std::string("AdsManager: ") + RequestGender.key + " '" + gender +
+                          "' is none of male, female, unknown; no gender is sent");
+
+    const std::string birthday = RequestBirthday.Value();
+    Engine::AdDate date;
+    if (!birthday.empty()) {
+        if (ParseDate(birthday, date))
+            b.SetBirthday(date);
+        else
+            Debug::LogWarning(std::string("AdsManager: ") + RequestBirthday.key + " '" + birthday +
+                              "' is no date (YYYY-MM-DD); no birthday is sent");
+    }
+
+    // Anything but a plain "false" keeps the child-directed tag: the safe side for a children's game.
+    const std::string childDirected = RequestChildDirected.Value();
+    if (childDirected != "true" && childDirected != "false")
+        Debug::LogWarning(std::string("AdsManager: ") + RequestChildDirected.key + " '" + childDirected +
+                          "' is neither true nor false; requests stay child-directed");
+    b.TagForChildDirectedTreatment(childDirected != "false");
+
+    if (const std::string colour = RequestBackground.Value(); !colour.empty()) b.AddExtra("color_bg", colour);
+    return b.Build();
 }
 
 void AdsManager::ShowRewardedAd() {}

@@ -34,6 +34,23 @@ public:
     static constexpr Account BannerUnitId{"ads.a.bannerUnit", "test-a-banner-0001"};
     static constexpr Account NetworkBGameId{"ads.b.gameId", "test-b-game-0001"};
 
+    // What network A's requests say, each a setting. The defaults suit a game for children: the
+    // request is tagged for child-directed treatment and says nothing about the player (no gender, no
+    // birthday); a publisher who knows better sets them. Lists are comma-separated.
+    static constexpr Account RequestChildDirected{"ads.a.childDirected", "true"};
+    static constexpr Account RequestGender{"ads.a.gender", ""};     // "", "male", "female" or "unknown"
+    static constexpr Account RequestBirthday{"ads.a.birthday", ""}; // "" or YYYY-MM-DD
+    static constexpr Account RequestKeywords{"ads.a.keywords", "game"};
+    static constexpr Account RequestBackground{"ads.a.colorBg", "9B30FF"}; // the "color_bg" extra; "" none
+    static constexpr Account RequestTestDevices{"ads.a.testDevices",
+                                                "SIMULATOR,0123456789ABCDEF0123456789ABCDEF"};
+    // Test devices go out only from a test build; a store build (GAME_STORE_BUILD) never sends them.
+#ifdef GAME_STORE_BUILD
+    static constexpr bool kTestBuild = false;
+#else
+    static constexpr bool kTestBuild = true;
+#endif
+
     static constexpr double kFirstRetrySeconds = 5;    // real seconds after the first failed load
     static constexpr double kLongestRetrySeconds = 60; // the wait doubles up to this
 
@@ -82,10 +99,14 @@ public:
     void HandleUserEarnedReward(double amount, const std::string& type);
 
     // Real time at which a failed network-A load is tried again; negative when none is waiting.
-    double RetryDueAt() const { return retryAt_; }
+    double RetryDueAt() const {
+        return retryAt_;
+    }
 
 private:
-    bool IsRegistered() const { return instance.Get() == this; }
+    bool IsRegistered() const {
+        return instance.Get() == this;
+    }
     void ScheduleRetry();
 
     double retryAt_ = -1;

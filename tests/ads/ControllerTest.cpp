@@ -1,6 +1,8 @@
 // The controller's set-up, its requests and the copies a reloaded scene brings.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ads/AdBanner.h"
 #include "platform/ads/AdNetworkA.h"
 #include "platform/ads/AdNetworkB.h"
@@ -12,14 +14,13 @@ using Engine::AdDate;
 using Engine::AdGender;
 using Engine::AdRequest;
 
+// A game for children: tagged child-directed, nothing said about the player.
 void ExpectTheGameRequest(const AdRequest& r) {
     EXPECT_EQ(r.TestDevices(), (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"}));
     EXPECT_EQ(r.Keywords(), std::vector<std::string>{"game"});
-    ASSERT_TRUE(r.Gender().has_value());
-    EXPECT_EQ(*r.Gender(), AdGender::Male);
-    EXPECT_EQ(static_cast<int>(*r.Gender()), 1);
-    EXPECT_EQ(r.Birthday(), (AdDate{1985, 1, 1}));
-    EXPECT_EQ(r.ChildDirected(), std::optional<bool>(false));
+    EXPECT_FALSE(r.Gender().has_value());
+    EXPECT_FALSE(r.Birthday().has_value());
+    EXPECT_EQ(r.ChildDirected(), std::optional<bool>(true));
     EXPECT_EQ(r.Extras(), (std::map<std::string, std::string>{{"color_bg", "9B30FF"}}));
 }
 
@@ -60,6 +61,55 @@ TEST_F(AdsFixture, FirstFrameSetsUpNetworkAAndRequestsExactlyOneInterstitial) {
 TEST_F(AdsFixture, CreateAdRequestCarriesTheGameValues) {
     AdsManager* m = MakeController();
     ExpectTheGameRequest(m->CreateAdRequest());
+}
+
+TEST_F(AdsFixture, EachRequestValueIsASettingAndABadOneFallsBackToTheSafeSide) {
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<void(const AdRequest&)> check;
+        const char* logged; // "" when nothing is logged
+    };
+    const Case cases[] = {
+        {"ads.a.gender", "female", [](const AdRequest& r) { EXPECT_EQ(r.Gender(), AdGender::Female); }, ""},
+        {"ads.a.gender", "male", [](const AdRequest& r) { EXPECT_EQ(r.Gender(), AdGender::Male); }, ""},
+        {"ads.a.gender", "robot", [](const AdRequest& r) { EXPECT_FALSE(r.Gender().has_value()); },
+         "no gender is sent"},
+        {"ads.a.birthday", "2001-07-14",
+         [](const AdRequest& r) {
+             EXPECT_EQ(r.Birthday(), (AdDate{2001, 7, 14}));
+         },
+         ""},
+        {"ads.a.birthday", "2001-02-30", [](const AdRequest& r) { EXPECT_FALSE(r.Birthday().has_value()); },
+         "no birthday is sent"},
+        {"ads.a.birthday", "14.7.2001", [](const AdRequest& r) { EXPECT_FALSE(r.Birthday().has_value()); },
+         "no birthday is sent"},
+        {"ads.a.childDirected", "false",
+         [](const AdRequest& r) { EXPECT_EQ(r.ChildDirected(), std::optional<bool>(false)); }, ""},
+        {"ads.a.childDirected", "no",
+         [](const AdRequest& r) { EXPECT_EQ(r.ChildDirected(), std::optional<bool>(true)); },
+         "requests stay child-directed"},
+        {"ads.a.keywords", " puzzle , kids ,,",
+         [](const AdRequest& r) {
+             EXPECT_EQ(r.Keywords(), (std::vector<std::string>{"puzzle", "kids"}));
+         },
+         ""},
+        {"ads.a.colorBg", "", [](const AdRequest& r) { EXPECT_TRUE(r.Extras().empty()); }, ""},
+        {"ads.a.testDevices", "PHONE-1",
+         [](const AdRequest& r) { EXPECT_EQ(r.TestDevices(), std::vector<std::string>{"PHONE-1"}); }, ""},
+    };
+    AdsManager* m = MakeController();
+    for (const Case& c : cases) {
+        Engine::Settings::Clear();
+        Engine::Settings::Set(c.key, c.value);
+        log->Clear();
+        SCOPED_TRACE(std::string(c.key) + " = '" + c.value + "'");
+        c.check(m->CreateAdRequest());
+        if (*c.logged)
+            EXPECT_TRUE(log->Contains(c.logged));
+        else
+            EXPECT_EQ(log->Count("AdsManager"), 0u) << "nothing to say about a good value";
+    }
 }
 
 TEST_F(AdsFixture, RequestBannerReplacesAStandardTopBannerAndLoadsIt) {
