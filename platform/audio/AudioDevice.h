@@ -25,6 +25,7 @@ struct PlayEvent {
     std::string source; // name of the object that plays it
     bool positional = false;
     Vector3 position{};
+    float lowPassCutoff = 0; // Hz of the filter that covered it when it started; 0: none
 };
 
 struct StopEvent {
@@ -42,6 +43,8 @@ struct VoiceState {
     float volume = 1;    // final gain: source volume, one-shot scale and mute
     float pitch = 1;
     bool loop = false;
+    float lowPassCutoff = 0; // Hz; 0: not filtered
+    float lowPassQ = 0.7071f;
 };
 
 class AudioDevice {
@@ -62,15 +65,19 @@ public:
     std::vector<VoiceState> Voices() const;
 
     // Mixing thread (one at a time): writes `frames` mono samples at kOutputRate into `out`, summing the
-    // published voices with their gain, pitch and loop, clamped to [-1, 1]. The mixer keeps its own
-    // cursor per voice, starting at the published position when it first sees a voice; the game side
+    // published voices with their gain, pitch, loop and low-pass filter, clamped to [-1, 1]. The mixer keeps
+    // its own cursor per voice, starting at the published position when it first sees a voice; the game side
     // only moves once per frame, and a per-frame jump would be heard as a stutter.
     virtual void Mix(float* out, int frames);
 
 private:
     mutable std::mutex mutex_;
     std::vector<VoiceState> voices_;
-    std::unordered_map<uint64_t, double> cursors_; // mixing thread only
+    struct Track {
+        double cursor = 0;
+        float x1 = 0, x2 = 0, y1 = 0, y2 = 0; // the voice's filter memory
+    };
+    std::unordered_map<uint64_t, Track> tracks_; // mixing thread only
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioLowPassFilter.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Debug.h"
@@ -88,6 +89,7 @@ uint64_t AudioSystem::Start(AudioSource& source, const ClipRef& clip, float volu
     e.source = v.sourceName;
     e.positional = source.spatialBlend() > 0;
     e.position = source.transform().Position();
+    e.lowPassCutoff = CutoffFor(source);
     device_->OnStart(e);
     return v.id;
 }
@@ -127,10 +129,36 @@ std::vector<VoiceState> AudioSystem::Voices() const {
     for (const Voice& v : voices_) {
         const AudioSource* source = v.owner.Get();
         if (!source || v.paused) continue;
-        out.push_back(
-            {v.id, v.clip, v.position, GainOf(v, *source), source->pitch(), !v.oneShot && source->loop});
+        VoiceState s{
+            v.id, v.clip, v.position, GainOf(v, *source), source->pitch(), !v.oneShot && source->loop};
+        if (!filters_.empty()) s.lowPassCutoff = CutoffFor(*source, &s.lowPassQ);
+        out.push_back(std::move(s));
     }
     return out;
+}
+
+void AudioSystem::AddFilter(AudioLowPassFilter* filter) {
+    for (const auto& f : filters_)
+        if (f.Get() == filter) return;
+    filters_.emplace_back(filter);
+}
+
+void AudioSystem::RemoveFilter(AudioLowPassFilter* filter) {
+    std::erase_if(filters_, [&](const Ref<AudioLowPassFilter>& f) { return !f || f.Get() == filter; });
+}
+
+float AudioSystem::CutoffFor(const AudioSource& source, float* q) const {
+    float best = 0;
+    for (const auto& ref : filters_) {
+        const AudioLowPassFilter* f = ref.Get();
+        if (!f || !f->IsActiveAndEnabled() || !f->Covers(source)) continue;
+        float cutoff = f->SafeCutoff();
+        if (best == 0 || cutoff < best) {
+            best = cutoff;
+            if (q) *q = f->SafeQ();
+        }
+    }
+    return best;
 }
 
 void AudioSystem::OnFrameEnd(World& world) {

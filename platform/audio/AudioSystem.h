@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class AudioLowPassFilter;
 class AudioSource;
 class HeadlessAudioDevice;
 
@@ -37,6 +38,12 @@ public:
     std::vector<VoiceState> Voices() const;
 
     void OnFrameEnd(World& world) override;
+
+    // The enabled low-pass filters (they add and remove themselves as they are switched on and off).
+    void AddFilter(AudioLowPassFilter* filter);
+    void RemoveFilter(AudioLowPassFilter* filter);
+    // The lowest cutoff among the filters covering `source` (Hz), with that filter's Q; 0 when none.
+    float CutoffFor(const AudioSource& source, float* q = nullptr) const;
 
 private:
     friend class AudioSource;
@@ -66,6 +73,7 @@ private:
 
     std::shared_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
+    std::vector<Ref<AudioLowPassFilter>> filters_;
     uint64_t nextId_ = 1;
     bool warnedFull_ = false;
 };
