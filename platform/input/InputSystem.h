@@ -80,6 +80,10 @@ public:
 
     void OnFrameBegin(World& world) override;
 
+    // The game asks for the pointer to be held in the window and turned into look movement (a
+    // first-person view while playing). A window backend honours it only while it has focus.
+    bool pointerCaptureWanted = false;
+
 private:
     enum Bits : uint8_t { kHeld = 1, kDown = 2, kUp = 4 };
     struct ButtonState {

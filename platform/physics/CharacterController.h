@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
 
 namespace Engine {
 
