@@ -55,7 +55,10 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 }
 
 void Animator::EnsureBound() const {
-    if (bound_ != controller.get() || (controller && !controller->Resolved()))
+    // A controller that content changed since: states or parameters added leave the old binding short.
+    if (bound_ != controller.get() ||
+        (controller && (!controller->Resolved() || bindings_.size() != controller->states.size() ||
+                        values_.size() != controller->parameters.size())))
         const_cast<Animator*>(this)->Rebind();
 }
 
@@ -72,7 +75,8 @@ void Animator::Rebind() {
     for (size_t s = 0; s < controller->states.size(); ++s) {
         const AnimatorState& st = controller->states[s];
         if (!st.clip) continue;
-        for (const AnimationTrack& track : st.clip->tracks) {
+        for (size_t k = 0; k < st.clip->tracks.size(); ++k) {
+            const AnimationTrack& track = st.clip->tracks[k];
             Transform* node = &transform();
             if (!track.path.empty()) {
                 node = transform().Find(track.path);
@@ -85,7 +89,7 @@ void Animator::Rebind() {
                              "\", which is not below this object; that curve is skipped");
                 continue;
             }
-            bindings_[s].push_back({&track, node->gameObject()});
+            bindings_[s].push_back({k, node->gameObject()});
         }
     }
 }
@@ -102,8 +106,9 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type, con
         return -1;
     }
     if (controller->parameters[i].type != type) {
-        WarnOnce("type:" + name, "\"" + name + "\" is a " + ParameterTypeName(controller->parameters[i].type) +
-                                     ", not a " + ParameterTypeName(type) + "; " + action + " ignored");
+        WarnOnce("type:" + name, "\"" + name + "\" is a " +
+                                     ParameterTypeName(controller->parameters[i].type) + ", not a " +
+                                     ParameterTypeName(type) + "; " + action + " ignored");
         return -1;
     }
     return i;
@@ -248,7 +253,12 @@ bool Animator::TryTransitions() {
 
 void Animator::Advance(float dt) {
     EnsureBound();
-    if (!controller || state_ < 0) return;
+    if (!controller) return;
+    if (state_ < 0) { // given its controller after it was switched on, or bound again since
+        if (!IsActiveAndEnabled()) return;
+        Enter(controller->DefaultStateIndex(), 0);
+        if (state_ < 0) return;
+    }
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     float rate = speed * controller->states[state_].speed;
     if (!std::isfinite(rate)) rate = 0;
@@ -272,9 +282,9 @@ void Animator::Pose() {
     if (clip->loop && length > 0 && time_ > 0 && t == 0) t = length; // the end of a pass, not a new one
     for (const Binding& b : bindings_[state_]) {
         GameObject* go = b.node.Get();
-        if (!go) continue;
+        if (!go || b.track >= clip->tracks.size()) continue;
         Transform& tr = go->transform();
-        const AnimationTrack& track = *b.track;
+        const AnimationTrack& track = clip->tracks[b.track];
         if (!track.position.empty()) tr.localPosition = AnimationClip::Sample(track.position, t);
         if (!track.rotation.empty()) tr.localRotation = AnimationClip::Sample(track.rotation, t);
         if (!track.scale.empty()) tr.localScale = AnimationClip::Sample(track.scale, t);

@@ -65,7 +65,7 @@ public:
 
 private:
     struct Binding {
-        const AnimationTrack* track;
+        size_t track; // index into the state's clip's tracks
         Ref<GameObject> node;
     };
     struct Value {

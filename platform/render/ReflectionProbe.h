@@ -41,6 +41,8 @@ public:
     int renderCount() const { return renders_; }
 
     bool Contains(Vector3 worldPoint) const;
+    // The box's corners in world space.
+    void Bounds(Vector3& lo, Vector3& hi) const;
     // The enabled probe on an active object whose box holds `point`, the smallest box when several do;
     // null when none does.
     static const ReflectionProbe* Covering(const World& world, Vector3 point);
@@ -48,8 +50,6 @@ public:
     static const ReflectionProbe* Covering(const std::vector<const ReflectionProbe*>& probes, Vector3 point);
 
 private:
-    void Bounds(Vector3& lo, Vector3& hi) const;
-
     Color ambient_{kSceneAmbient, kSceneAmbient, kSceneAmbient};
     int renders_ = 0;
 };

@@ -49,10 +49,10 @@ protected:
         controller->AddTransition("Attack", "Idle").ExitTime(1);
     }
     Animator* Make() {
-        auto* a = figure->AddComponent<Animator>();
+        auto* a = figure->AddComponent<Animator>(); // switched on before it has a controller
         a->controller = controller;
-        a->Rebind(); // added outside a batch: Awake ran before the controller was set
-        a->Play("Idle");
+        world.Frame(kFrame);
+        EXPECT_EQ(a->CurrentStateName(), "Idle") << "it starts once it has one";
         return a;
     }
     void Frames(int n) {
@@ -297,6 +297,23 @@ TEST_F(AnimatorTest, ACurveOnANodeThatIsNotThereIsSkipped) {
     EXPECT_EQ(log->Count("\"Tail\""), 1u);
     a->Play("Wave");
     EXPECT_FLOAT_EQ(arm->transform().localPosition.y, 2) << "found deeper down by its name";
+}
+
+TEST_F(AnimatorTest, AControllerThatContentChangesWhilePlayingIsBoundAgain) {
+    Animator* a = Make();
+    auto nod = AnimationClip::Make("nod");
+    nod->Position("Arm", 0, {0, 0, 0}).Position("Arm", 1, {0, 1, 0});
+    controller->AddState("Nod", nod);
+    controller->AddTransition("Nod", "Idle").When("walk"); // to Idle, not taking the any-state Walk
+    a->Play("Nod");
+    a->Advance(0.5f);
+    EXPECT_NEAR(arm->transform().localPosition.y, 0.5f, 1e-5f);
+    nod->Scale("Arm", 0, {2, 2, 2}); // a curve added to a clip that is bound already
+    a->Advance(0.1f);
+    EXPECT_NEAR(arm->transform().localPosition.y, 0.6f, 1e-5f);
+    a->SetTrigger("walk");
+    a->Advance(0.1f);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
 }
 
 TEST(AnimationClipTest, CurvesInterpolateAndHoldOutsideTheirKeys) {

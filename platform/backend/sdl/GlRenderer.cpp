@@ -477,6 +477,24 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
                 probes.push_back(r);
         }
 
+    // Probe boxes once a frame, smallest first: the first one that holds a mesh's centre lights it.
+    struct Room {
+        Vector3 lo, hi;
+        float volume;
+        Color ambient;
+    };
+    std::vector<Room> rooms;
+    for (const ReflectionProbe* p : probes) {
+        Room r{};
+        p->Bounds(r.lo, r.hi);
+        Vector3 d = r.hi - r.lo;
+        r.volume = d.x * d.y * d.z;
+        r.ambient = p->ambient();
+        rooms.push_back(r);
+    }
+    std::stable_sort(rooms.begin(), rooms.end(),
+                     [](const Room& a, const Room& b) { return a.volume < b.volume; });
+
     glUseProgram(g.meshProgram);
     glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, viewProj.m);
     // The first directional light is the sun; each mesh gets the point lights that reach it.
@@ -540,10 +558,14 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     int lastPointCount = -1;
     std::vector<std::pair<float, int>> reach;
     auto light = [&](Vector3 centre, float radius) {
-        const ReflectionProbe* probe = ReflectionProbe::Covering(probes, centre);
-        Color ambient = probe ? probe->ambient()
-                              : Color(ReflectionProbe::kSceneAmbient, ReflectionProbe::kSceneAmbient,
-                                      ReflectionProbe::kSceneAmbient);
+        const float k = ReflectionProbe::kSceneAmbient;
+        Color ambient(k, k, k);
+        for (const Room& r : rooms)
+            if (centre.x >= r.lo.x && centre.x <= r.hi.x && centre.y >= r.lo.y && centre.y <= r.hi.y &&
+                centre.z >= r.lo.z && centre.z <= r.hi.z) {
+                ambient = r.ambient;
+                break;
+            }
         if (!(ambient == lastAmbient)) {
             lastAmbient = ambient;
             glUniform3f(g.mesh.ambient, ambient.r, ambient.g, ambient.b);
