@@ -39,8 +39,8 @@ std::shared_ptr<AnimationClip> Hold(const std::string& name, float angle) {
 
 MeshRenderer* Part(Engine::World& world, PrimitiveType type, const std::string& name, Transform* parent,
                    Vector3 at, Vector3 size, Engine::Color color) {
-    MeshRenderer* r =
-        MeshRenderer::CreatePrimitive(world, type, name, parent, Engine::Material::Make(color, {}, name));
+    MeshRenderer* r = MeshRenderer::CreatePrimitive(
+        world, type, name, parent, Engine::Material::Make(color, Engine::Color::Black(), name));
     r->transform().localPosition = at;
     r->transform().localScale = size;
     return r;

@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -16,6 +17,18 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 constexpr double kFrame = 1.0 / 60;
+
+// Every drawn part takes its colour from the light: a piece that glowed by itself would show as a flat
+// blob in a dark room.
+void ExpectLitNotGlowing(GameObject* root) {
+    auto parts = root->GetComponentsInChildren<Engine::MeshRenderer>();
+    EXPECT_GE(parts.size(), 2u);
+    for (auto* r : parts) {
+        ASSERT_TRUE(r->sharedMaterial()) << r->Name();
+        const Engine::Color e = r->sharedMaterial()->emissionColor;
+        EXPECT_EQ(e.r + e.g + e.b, 0) << r->Name();
+    }
+}
 
 void Play(Engine::World& world, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i)
@@ -29,6 +42,7 @@ TEST(HouseProps, TheDoorSwingsOpenOnItsBoolAndShutsWhenItClears) {
     auto* a = door->GetComponent<Animator>();
     GameObject* panel = world.Find("Panel");
     ASSERT_TRUE(a && panel);
+    ExpectLitNotGlowing(door);
     Vector3 shut = panel->transform().Position();
     EXPECT_NEAR(shut.x, 2.45f, 1e-4f) << "the leaf reaches along +x from its hinge";
 
@@ -65,6 +79,7 @@ TEST(HouseProps, TheFigureMovesDifferentlyInEachOfItsStates) {
     GameObject* figure = Content::BuildFigure(world, "teacher", nullptr, "Walk");
     auto* a = figure->GetComponent<Animator>();
     ASSERT_TRUE(a);
+    ExpectLitNotGlowing(figure);
     EXPECT_EQ(a->CurrentStateName(), "Walk") << "plays its default state when it comes on";
     GameObject* leg = world.Find("LegL");
     GameObject* arm = world.Find("ArmR");
