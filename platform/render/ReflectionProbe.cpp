@@ -38,7 +38,8 @@ int ReflectionProbe::RenderProbe() {
     Color sum = baseAmbient;
     if (gameObject()) {
         for (const Light* l : Light::ActiveLights(world())) {
-            if (!Contains(l->transform().Position())) continue;
+            // The sun has no place; its light reaches every room alike and is not the room's own.
+            if (l->type != LightType::Point || !Contains(l->transform().Position())) continue;
             float w = l->SafeIntensity() * share;
             sum.r += l->color.r * w;
             sum.g += l->color.g * w;

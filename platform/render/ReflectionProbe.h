@@ -32,8 +32,8 @@ public:
 
     void OnEnable() override;
 
-    // Captures the lights now inside the box: enabled lights on active objects whose position lies in
-    // it. Returns how many renders this probe has done.
+    // Captures the lights now inside the box: enabled point lights on active objects whose position
+    // lies in it. Returns how many renders this probe has done.
     int RenderProbe();
     // The captured term, as a renderer multiplies a material's colour with it (not clamped: two bright
     // lamps may light a room past 1).

@@ -38,10 +38,11 @@ TEST_F(ProbeTest, ACaptureSumsTheLitLampsInsideItsBoxOnly) {
     Light* red = Lamp({1, 1.5f, 1}, Color(1, 0, 0));
     Light* blue = Lamp({-1, 0.5f, -1}, Color(0, 0, 1), 0.4f);
     Lamp({3, 1, 0}, Color(0, 1, 0)); // next door: x beyond the box's 2 m half width
+    Lamp({0, 1, 0}, Color(0, 1, 0))->type = LightType::Directional; // the sun is nobody's room light
     room->RenderProbe();
     Color a = room->ambient();
     EXPECT_NEAR(a.r, 0.6f, 1e-5f);
-    EXPECT_NEAR(a.g, 0.1f, 1e-5f) << "the lamp next door is not in the capture";
+    EXPECT_NEAR(a.g, 0.1f, 1e-5f) << "neither the lamp next door nor the sun is in the capture";
     EXPECT_NEAR(a.b, 0.3f, 1e-5f);
 
     red->SetEnabled(false);
