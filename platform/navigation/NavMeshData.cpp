@@ -23,6 +23,16 @@ inline float DistXZ(float ax, float az, float bx, float bz) {
     return std::sqrt((ax - bx) * (ax - bx) + (az - bz) * (az - bz));
 }
 
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The grid cell of a coordinate, clamped before the conversion so a far-off point cannot overflow it.
+int CellOf(float v, float min, float cell, int count) {
+    float c = std::floor((v - min) / cell);
+    return static_cast<int>(std::clamp(c, -1.0f, static_cast<float>(count)));
+}
+
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     Vector3 ab = b - a;
     float len2 = ab.SqrMagnitude();
@@ -256,8 +266,9 @@ int NavMeshData::Locate(const Vector3& q, int hint) const {
                 return n;
         }
     }
-    int cx = static_cast<int>(std::floor((q.x - gridMinX_) / gridCell_));
-    int cz = static_cast<int>(std::floor((q.z - gridMinZ_) / gridCell_));
+    if (!Finite(q)) return -1;
+    int cx = CellOf(q.x, gridMinX_, gridCell_, gridW_);
+    int cz = CellOf(q.z, gridMinZ_, gridCell_, gridH_);
     if (cx < 0 || cz < 0 || cx >= gridW_ || cz >= gridH_) return -1;
     int best = -1;
     float bestDy = kInfinity;
@@ -276,13 +287,13 @@ int NavMeshData::Locate(const Vector3& q, int hint) const {
 
 NavMeshHit NavMeshData::FindNearest(const Vector3& q, float maxDistance, int island) const {
     NavMeshHit out;
-    if (polys_.empty() || !(maxDistance >= 0)) return out;
+    if (polys_.empty() || !(maxDistance >= 0) || !Finite(q)) return out;
     if (++stamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         stamp_ = 1;
     }
-    int cx = std::clamp(static_cast<int>(std::floor((q.x - gridMinX_) / gridCell_)), 0, gridW_ - 1);
-    int cz = std::clamp(static_cast<int>(std::floor((q.z - gridMinZ_) / gridCell_)), 0, gridH_ - 1);
+    int cx = std::clamp(CellOf(q.x, gridMinX_, gridCell_, gridW_), 0, gridW_ - 1);
+    int cz = std::clamp(CellOf(q.z, gridMinZ_, gridCell_, gridH_), 0, gridH_ - 1);
     float bestD = maxDistance;
     int maxRing = std::max(gridW_, gridH_);
     for (int r = 0; r <= maxRing; ++r) {
@@ -401,7 +412,8 @@ void NavMeshData::StringPull(const Vector3& start, const Vector3& end, std::vect
     out.push_back(start);
     Vector3 apex = start, left = portals[0].left, right = portals[0].right;
     size_t apexIndex = 0, leftIndex = 0, rightIndex = 0;
-    for (size_t i = 1; i < portals.size(); ++i) {
+    size_t restarts = 0; // each restart moves the apex on; bad input (not-a-number) must not spin
+    for (size_t i = 1; i < portals.size() && restarts <= portals.size(); ++i) {
         const Vector3& l = portals[i].left;
         const Vector3& r = portals[i].right;
         // The right side moves inwards (to the left) or stays.
@@ -417,6 +429,7 @@ void NavMeshData::StringPull(const Vector3& start, const Vector3& end, std::vect
                 left = right = apex;
                 leftIndex = rightIndex = apexIndex;
                 i = apexIndex;
+                ++restarts;
                 continue;
             }
         }
@@ -431,6 +444,7 @@ void NavMeshData::StringPull(const Vector3& start, const Vector3& end, std::vect
                 left = right = apex;
                 leftIndex = rightIndex = apexIndex;
                 i = apexIndex;
+                ++restarts;
                 continue;
             }
         }
@@ -456,7 +470,7 @@ NavMeshPathStatus NavMeshData::CalculatePath(const Vector3& start, const Vector3
 NavMeshPathStatus NavMeshData::CalculatePath(int startPoly, const Vector3& startIn, const Vector3& end,
                                              NavMeshPath& path) const {
     path.Clear();
-    if (startPoly < 0 || startPoly >= PolyCount()) return path.status;
+    if (startPoly < 0 || startPoly >= PolyCount() || !Finite(startIn) || !Finite(end)) return path.status;
     Vector3 start = ClosestPointOnPoly(startPoly, startIn);
     NavMeshHit target = FindNearest(end, kInfinity, polys_[static_cast<size_t>(startPoly)].island);
     if (!target.hit || !FindCorridor(startPoly, start, target.polygon, target.position)) return path.status;
@@ -469,6 +483,10 @@ NavMeshPathStatus NavMeshData::CalculatePath(int startPoly, const Vector3& start
 
 bool NavMeshData::Raycast(const Vector3& start, const Vector3& end, NavMeshHit& hit) const {
     hit = {};
+    if (!Finite(start) || !Finite(end)) {
+        hit = {start, 0, -1, true};
+        return true;
+    }
     int poly = Locate(start);
     if (poly < 0) {
         NavMeshHit near = FindNearest(start, onSurfaceVertical);
@@ -478,8 +496,15 @@ bool NavMeshData::Raycast(const Vector3& start, const Vector3& end, NavMeshHit& 
         }
         poly = near.polygon;
     }
-    float dx = end.x - start.x, dz = end.z - start.z;
-    float length = std::sqrt(dx * dx + dz * dz);
+    double ddx = static_cast<double>(end.x) - start.x, ddz = static_cast<double>(end.z) - start.z;
+    double full = std::hypot(ddx, ddz);
+    constexpr double kMaxRay = 1e5; // metres; longer lines are cut there, far beyond any surface
+    if (full > kMaxRay) {
+        ddx *= kMaxRay / full;
+        ddz *= kMaxRay / full;
+        full = kMaxRay;
+    }
+    auto dx = static_cast<float>(ddx), dz = static_cast<float>(ddz), length = static_cast<float>(full);
     auto at = [&](int pi, float t) {
         float x = start.x + dx * t, z = start.z + dz * t;
         return Vector3{x, HeightAt(pi, x, z), z};

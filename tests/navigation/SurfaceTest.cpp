@@ -249,3 +249,24 @@ TEST_F(SurfaceTest, ABakeThatFailsReplacesAnEarlierSurface) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SurfaceTest, QueriesWithPointsThatAreNotNumbersOrFarAwayAnswerSafely) {
+    Floor();
+    ASSERT_TRUE(Bake());
+    const Vector3 bad[] = {{NAN, 0, 0}, {0, INFINITY, 0}, {1e30f, 0, -1e30f}};
+    for (const Vector3& p : bad) {
+        NavMeshPath path;
+        NavMeshHit hit;
+        bool far = std::isfinite(p.x) && std::isfinite(p.y);
+        EXPECT_FALSE(NavMesh::CalculatePath(p, {1, 0, 1}, path)) << p.x;
+        EXPECT_EQ(NavMesh::CalculatePath({1, 0, 1}, p, path), far) << p.x;
+        EXPECT_EQ(NavMesh::SamplePosition(p, hit, 10), false) << p.x;
+        EXPECT_TRUE(NavMesh::Raycast({1, 0, 1}, p, hit)) << p.x;
+        NavMesh::CalculatePath({1, 0, 1}, p, path);
+        EXPECT_EQ(path.status, far ? NavMeshPathStatus::Partial : NavMeshPathStatus::Invalid) << p.x;
+    }
+}
+
+} // namespace
