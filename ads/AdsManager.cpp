@@ -61,8 +61,8 @@ void AdsManager::ShowInterstitialMediation() {
     const bool aLoaded = interstitial && interstitial->IsLoaded();
     // Both ready: network A's, because it is used up by showing and then replaced, while network B's
     // stays ready for the moments that ask for network B only.
-    if (aLoaded) {
-        interstitial->Show();
+    // A refusal to show (another advert is on screen) counts as not loaded: network B is asked instead.
+    if (aLoaded && interstitial->Show()) {
         Debug::Log("SHOW AD XXX");
     } else if (bReady) {
         Engine::AdNetworkB::Show();

@@ -259,7 +259,8 @@ void BuildNameEntry(GameObject* canvas, MainMenuHandler& m, Ref<MainMenuHandler>
     GameObject* panel = FullScreen(canvas, "ChangeNamePannel", Palette::Background);
     m.ChangeNamePannel = panel;
     MakeText(panel, "Title", "What is your name?", {0, 260}, {900, 90}, 60, Palette::Ink, true);
-    m.NameText = MakeText(panel, "NameText", "Friend", {0, 150}, {900, 90}, 56, Palette::Accent, true);
+    m.DefaultName = "Friend";
+    m.NameText = MakeText(panel, "NameText", m.DefaultName, {0, 150}, {900, 90}, 56, Palette::Accent, true);
 
     MakePanel(panel, "FieldFrame", {0, 0}, {652, 122}, Palette::Ink);
     GameObject* fieldObject = MakePanel(panel, "UpdatePlayerName", {0, 0}, {640, 110}, Palette::Panel);

@@ -158,9 +158,10 @@ void BuildMenu(GameObject* menu) {
         MakeText(over, std::string(c.caption) + "Caption", c.caption, {c.x, 45}, {260, 50}, 34, V::Ink);
         *c.field = MakeText(over, c.name, "0", {c.x, -25}, {260, 80}, 60, V::Ink, true);
     }
-    GameObject* best = MakePanel(over, "newBestScoreLabel", {300, 110}, {240, 60}, V::NewBest);
-    Decor(best, 30);
-    MakeText(best, "Label", "New best!", {0, 0}, {240, 60}, 34, V::Ink, true);
+    // A ribbon on the card's lower edge under the best score, clear of the title and the Play button.
+    GameObject* best = MakePanel(over, "newBestScoreLabel", {335, -95}, {220, 56}, V::NewBest);
+    Decor(best, 28);
+    MakeText(best, "Label", "New best!", {0, 0}, {220, 56}, 32, V::Ink, true);
     records->newBestScoreLabel = best;
     over->SetActive(false);
 
@@ -234,10 +235,15 @@ Math::GameManager* BuildGame(GameObject* game, Engine::Image* background) {
     area->AddComponent<Math::SliderFillArea>()->rect = areaRect;
     GameObject* fill = MakeBackdrop(area, "TimeFill", V::BarFill);
     Engine::Image* fillImage = Decor(fill, 18);
-    fillImage->fillMethod = Engine::FillMethod::Horizontal;
+    // Drawn after the fill, so it sits on top of the fill's end.
+    GameObject* handle = MakePanel(area, "TimeHandle", {0, 0}, {44, 44}, V::BarHandle);
+    Decor(handle, 22);
     auto* view = bar->AddComponent<Math::TimeBarView>();
     view->slider = slider;
     view->fill = fillImage;
+    view->handle = handle->GetComponent<Engine::RectTransform>();
+    // The bar draws itself from its pictures; the slider only keeps the time left.
+    slider->SetEnabled(false);
     MakeText(game, "ScoreCaption", "Score", {455, 290}, {130, 60}, 32, V::TextOnBlue, true);
     Text* points = MakeText(game, "pointsText", "0", {565, 290}, {110, 80}, 56, V::TextOnBlue, true);
     gm->pointsText = points;

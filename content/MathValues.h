@@ -30,6 +30,7 @@ inline constexpr Engine::Color AnswerFace = Engine::Color::Rgb255(255, 213, 79);
 inline constexpr Engine::Color Marker = Engine::Color::Rgb255(255, 143, 0);       // under the "?" card
 inline constexpr Engine::Color BarTrack = Engine::Color::Rgb255(13, 60, 120);
 inline constexpr Engine::Color BarFill = Engine::Color::Rgb255(255, 213, 79);
+inline constexpr Engine::Color BarHandle = Engine::Color::Rgb255(255, 255, 255);
 inline constexpr Engine::Color GoodMarkInk = Engine::Color::Rgb255(27, 122, 52);  // on a white badge
 inline constexpr Engine::Color WrongMarkInk = Engine::Color::Rgb255(183, 28, 28); // on a white badge
 inline constexpr Engine::Color Neutral = Engine::Color::Rgb255(69, 90, 100);      // settings, later

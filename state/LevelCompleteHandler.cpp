@@ -8,6 +8,7 @@
 #include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -55,8 +56,22 @@ bool LevelCompleteHandler::ParseCount(std::string_view text, int32_t& out) {
     return true;
 }
 
+namespace {
+
+// A button takes presses only once it is drawn: one not yet filled in waits for its fill.
+void TakePressesOnceFilled(const Engine::Ref<Engine::GameObject>& button) {
+    Engine::GameObject* go = button.Get();
+    Engine::Button* b = go ? go->GetComponent<Engine::Button>() : nullptr;
+    const Engine::Image* image = go ? go->GetComponent<Engine::Image>() : nullptr;
+    if (b && image && image->fillAmount < 1) b->interactable = false;
+}
+
+} // namespace
+
 void LevelCompleteHandler::StartScoreAppearance() {
     Engine::Debug::Log("LEVEL COMPLETE SCRIPT ENTRY ");
+    for (const auto* button : {&MainMenuBtn, &RestartBtn, &NextLevelBtn})
+        TakePressesOnceFilled(*button);
     if (Engine::GameObject* panel = StatsPannel.Get())
         Engine::Tween::Scale(panel, Engine::Vector3::One(), kPanelSeconds)
             .SetEase(Engine::Ease::OutBounce)
@@ -205,8 +220,13 @@ void LevelCompleteHandler::Fill(const Engine::Ref<Engine::GameObject>& button, c
         return;
     }
     Engine::Ref<Engine::Image> img(image);
+    Engine::Ref<Engine::Button> pressable(button->GetComponent<Engine::Button>());
     Engine::Tween::To(
         image, [img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; }, 1.0f, seconds)
         .SetUpdate(true)
-        .OnComplete(std::move(then));
+        .OnComplete([pressable, then = std::move(then)] {
+            if (Engine::Button* b = pressable.Get())
+                b->interactable = true; // drawn in full: it can be pressed
+            then();
+        });
 }

@@ -199,13 +199,20 @@ void MainMenuHandler::ChangeNameButtonClick() {
 void MainMenuHandler::UpdatePlayerName(const std::string& playerName) {
     // The name field already repairs broken text; a call from elsewhere gets the same repair.
     std::string name = Engine::Text::SanitizeUtf8(playerName);
+    Engine::Store& store = Engine::Store::Current();
+    if (name.find_first_not_of(" \t\r\n") == std::string::npos) {
+        // No name given: the default name stays (and comes back at the next start), nothing empty is kept.
+        if (NameText) NameText->text = DefaultName;
+        store.DeleteKey(kPlayerNameKey);
+        store.DeleteKey(kSetPlayerNameKey);
+        return;
+    }
     if (NameText)
         NameText->text = name;
     else
         Engine::Debug::LogWarning(
             "MainMenuHandler.UpdatePlayerName: 'NameText' is not set; the name is stored but "
             "not shown");
-    Engine::Store& store = Engine::Store::Current();
     store.SetString(kPlayerNameKey, name);
     // Without this the next start would not show the name again.
     store.SetString(kSetPlayerNameKey, "yes");

@@ -40,6 +40,8 @@ public:
     Engine::Ref<Engine::GameObject> Logo;              // the home screen
     Engine::Ref<Engine::GameObject> PlayButton;
     Engine::Ref<Engine::Text> NameText;
+    // Designer-set: what NameText shows while the player has given no name.
+    std::string DefaultName = "Friend";
     Engine::Ref<Engine::GameObject> InfoPannel;
     Engine::Ref<Engine::GameObject> TutorialPannel;
     Engine::Ref<Engine::GameObject> ChangeNamePannel;

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "platform/ads/AdNetworkB.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -49,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(Ads, MediationTable,
                                            MediationCase{"Neither", false, false, {}, false},
                                            MediationCase{"BothServeA", true, true, {"A"}, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(AdsFixture, AnInterstitialThatRefusesToShowIsNotReportedShown) {
+    AdsManager* m = SettledController(true, true);
+    ASSERT_TRUE(Engine::AdNetworkB::Show()); // a card is on screen already: network A's refuses
+    TakeLines();
+    m->ShowInterstitialMediation();
+    Lines lines = TakeLines();
+    EXPECT_FALSE(Has(lines, "SHOW AD XXX"));
+    EXPECT_TRUE(m->interstitial->IsLoaded()) << "kept for the next moment";
+    EXPECT_EQ(CardsOnScreen(), 1);
+}
 
 TEST_F(AdsFixture, MediationNeverAsksNetworkAForANewInterstitial) {
     AdsManager* m = SettledController(false, false);

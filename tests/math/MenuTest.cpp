@@ -10,6 +10,7 @@
 #include "math/ButtonFacebook.h"
 #include "math/OpenMoreGames.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -38,6 +39,22 @@ protected:
         Frames(kTransitionFrames);
     }
 };
+
+TEST_F(Menus, TheNewBestBadgeCoversNeitherTheTitleNorThePlayButton) {
+    Open();
+    StartGame();
+    AnswerRightAndWait();
+    LoseAGame();
+    ASSERT_TRUE(Shown("newBestScoreLabel"));
+    const Engine::Rect badge = Engine::RectTransform::ScreenRectOf(Find("newBestScoreLabel"));
+    auto overlaps = [&](const Engine::Rect& r) {
+        return badge.xMin() < r.xMax() && r.xMin() < badge.xMax() && badge.yMin() < r.yMax() &&
+               r.yMin() < badge.yMax();
+    };
+    for (const char* letter : kLetters)
+        EXPECT_FALSE(overlaps(Engine::RectTransform::ScreenRectOf(Find(letter)))) << letter;
+    EXPECT_FALSE(overlaps(Engine::RectTransform::ScreenRectOf(Find("PlayButton"))));
+}
 
 TEST_F(Menus, TheModeOpensOnTheFirstTimeVariantAndComesBackToItUntilAGameHasEnded) {
     Open();

@@ -2,6 +2,7 @@
 // ends, and everything a game over does, in its order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "math/GameManager.h"
 #include "platform/ads/AdSystem.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using Obrisk::MathGame::GameManager;
 
@@ -143,4 +146,32 @@ TEST_F(Timer, WithoutATimeBarTheGameRunsWithoutALimitAndSaysSo) {
     AnswerWrong(); // no bar to cut: nothing breaks
     AnswerRight();
     EXPECT_EQ(gm()._score, 1);
+}
+
+TEST_F(Timer, TheFillIsShortenedWithItsRoundedEndAndTheHandleSitsOnItsEnd) {
+    Open();
+    StartGame();
+    Engine::GameObject* fill = Find("TimeFill");
+    Engine::GameObject* handle = Find("TimeHandle");
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(handle, nullptr);
+    const Engine::Rect area = Engine::RectTransform::ScreenRectOf(Find("Fill Area"));
+    for (float left : {1.0f, 0.5f, 0.1f}) {
+        gm().slider->SetNormalizedValue(left);
+        Frames(1);
+        const float t = gm().slider->normalizedValue();
+        const Engine::Rect f = Engine::RectTransform::ScreenRectOf(fill);
+        const Engine::Rect h = Engine::RectTransform::ScreenRectOf(handle);
+        EXPECT_FLOAT_EQ(fill->GetComponent<Engine::Image>()->fillAmount, 1) << "never clipped square";
+        EXPECT_NEAR(f.width, area.width * t, 0.5f) << left;
+        EXPECT_NEAR(f.xMin(), area.xMin(), 0.5f);
+        EXPECT_GE(h.xMin(), area.xMin() - 0.5f) << "the handle stays on the track";
+        EXPECT_LE(h.xMax(), area.xMax() + 0.5f);
+        EXPECT_TRUE(h.xMin() <= f.xMax() && f.xMax() <= h.xMax()) << "the fill ends under the handle";
+    }
+    // Drawn later than the fill (a later sibling), so the handle is on top.
+    const auto& siblings = fill->transform().Parent()->Children();
+    EXPECT_LT(std::find(siblings.begin(), siblings.end(), &fill->transform()),
+              std::find(siblings.begin(), siblings.end(), &handle->transform()));
+    EXPECT_FALSE(gm().slider->Enabled()) << "the slider keeps the time; the pictures show it";
 }

@@ -301,7 +301,7 @@ TEST_F(LevelFlowTest, LeavingButtonsSetNormalTimeAndLoadTheirScene) {
             ui.OnLevelCompleted.Invoke();
         else
             Press("OnPauseButtonPressed");
-        RunSeconds(0.6); // the failed screen's buttons pop in
+        RunSeconds(2.5); // the failed screen's buttons pop in, the complete screen's fill in
         Played();
         ScopedLogCapture cap;
         Press(c.button); // the scene changes at the end of the frame the press ran in
@@ -322,6 +322,7 @@ TEST_F(LevelFlowTest, TheLastLevelOffersNoNextLevelAndNeverGoesPastIt) {
     ui.OnLevelCompleted.Invoke();
     EXPECT_FALSE(Shown("NextLevelBtn"));
     EXPECT_TRUE(Shown("AllLevelsDone"));
+    RunSeconds(2.5); // the buttons fill in
     EXPECT_TRUE(Reachable("MainMenuBtn"));
     EXPECT_TRUE(Reachable("RestartBtn"));
 

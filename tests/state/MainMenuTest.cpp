@@ -160,21 +160,24 @@ TEST_F(MainMenuTest, StoredNameShowsOnlyWhenSetPlayerNameIsExactlyYes) {
     EXPECT_EQ(Find("NameText")->GetComponent<Text>()->text, "");
 }
 
-TEST_F(MainMenuTest, NamesAreStoredAsGivenEmptyOnesIncludedAndBrokenTextRepaired) {
+TEST_F(MainMenuTest, NamesAreStoredAsGivenBrokenTextRepairedAndAnEmptyOneKeepsTheDefault) {
     OpenMenu();
     struct Case {
         std::string given;
-        std::string stored;
+        std::string stored; // "absent": no name is kept
+        std::string shown;
     };
-    const Case cases[] = {{"", ""},
-                          {"  Bo  ", "  Bo  "},
-                          {"Ada; DROP TABLE", "Ada; DROP TABLE"},
-                          {"Jo\xff", "Jo\xEF\xBF\xBD"},
-                          {std::string(300, 'x'), std::string(300, 'x')}};
+    const Case cases[] = {{"  Bo  ", "  Bo  ", "  Bo  "},
+                          {"", "absent", "Friend"},
+                          {"Ada; DROP TABLE", "Ada; DROP TABLE", "Ada; DROP TABLE"},
+                          {" \t ", "absent", "Friend"},
+                          {"Jo\xff", "Jo\xEF\xBF\xBD", "Jo\xEF\xBF\xBD"},
+                          {std::string(300, 'x'), std::string(300, 'x'), std::string(300, 'x')}};
     for (const Case& c : cases) {
         menu().UpdatePlayerName(c.given);
-        EXPECT_EQ(store.GetString("PlayerName", "absent"), c.stored);
-        EXPECT_EQ(Find("NameText")->GetComponent<Text>()->text, c.stored);
+        EXPECT_EQ(store.GetString("PlayerName", "absent"), c.stored) << "'" << c.given << "'";
+        EXPECT_EQ(store.GetString("setPlayerName", "absent"), c.stored == "absent" ? "absent" : "yes");
+        EXPECT_EQ(Find("NameText")->GetComponent<Text>()->text, c.shown);
     }
 }
 

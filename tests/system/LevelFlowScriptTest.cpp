@@ -76,6 +76,7 @@ frames 8
 expect-state scene Gameplay
 press FinishLevel
 expect-pref UnlockLevel_3 2
+wait 3
 press MainMenuBtn
 expect-state scene MainMenu
 expect-state timeScale 1
@@ -108,6 +109,7 @@ expect-state scene Gameplay
 expect ModeTitle text "Story house: level 4"
 press FinishLevel
 expect-pref UnlockLevel_3 5
+wait 3
 press NextLevelBtn
 expect-state scene Gameplay
 expect-state selectedLevel 5
@@ -124,6 +126,21 @@ TEST(LevelFlowScript, TheFailedScreensButtonsCannotBePressedBeforeTheyPopIn) {
     GameRun run = game.Script(EnterLevel("StoryMode", 1) + "press FailLevel\npress Restart\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("'Restart' cannot be pressed"), std::string::npos) << run.err;
+}
+
+TEST(LevelFlowScript, TheCompleteScreensButtonsTakePressesOnlyOnceTheyAreDrawn) {
+    GameRunner game;
+    GameRun early = game.Script(EnterLevel("StoryMode", 1) + "press FinishLevel\nexpect NextLevelBtn fill 0\n"
+                                                             "press NextLevelBtn\n");
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_NE(early.err.find("'NextLevelBtn' cannot be pressed"), std::string::npos) << early.err;
+    GameRun drawn = game.Script(EnterLevel("StoryMode", 1) + R"(press FinishLevel
+wait 3
+expect NextLevelBtn fill 1
+press NextLevelBtn
+expect-state selectedLevel 2
+)");
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
 }
 
 TEST(LevelFlowScript, TheLastLevelEndsWithoutANextLevel) {
