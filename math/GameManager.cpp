@@ -19,6 +19,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -302,17 +303,15 @@ void GameManager::StartGame() {
     winRecorded_ = false;
     for (const auto* mark : {&goodAnswerMark, &wrongAnswerMark}) // left up when the last game ended
         if (Engine::GameObject* m = mark->Get()) m->SetActive(false);
-    if (Engine::Text* p = point.Get())
-        p->text = "0";
-    else
-        Engine::Debug::LogWarning("Math game on '" + gameObject()->name +
-                                  "': 'point' is not set; the score is not shown");
-    if (Engine::Text* t = levelText.Get())
-        t->text = "Level " + std::to_string(level);
-    else
-        Engine::Debug::LogWarning("Math game on '" + gameObject()->name + "': 'levelText' is not set");
+    if (Engine::Text* p = point.Get()) p->text = "0";
+    if (Engine::Text* t = levelText.Get()) t->text = "Level " + std::to_string(level);
     ChooseOperator();
     StartCoroutine(TimerStart());
+}
+
+void GameManager::RequireFields(Engine::RequiredFields& fields) const {
+    fields.Need("point", point);
+    fields.Need("levelText", levelText);
 }
 
 int GameManager::FullTime() {

@@ -105,6 +105,7 @@ public:
 
     // Showing the game panel starts a game; hiding it stops the music and the game's sequences.
     void OnEnable() override;
+    void RequireFields(Engine::RequiredFields& fields) const override;
     void OnDisable() override;
 
     // Judges the answer whose label is passed in (AnswerInGameButton calls it).

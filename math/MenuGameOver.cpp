@@ -28,24 +28,27 @@ std::string TargetText() {
     return quiz->TargetAt(selected - 1, target) ? std::to_string(target) : "?";
 }
 
-void SetText(const Engine::Ref<Engine::Text>& label, const char* field, const std::string& text) {
-    if (Engine::Text* t = label.Get())
-        t->text = text;
-    else
-        Engine::Debug::LogWarning(std::string("MenuGameOver: '") + field + "' is not set");
+// A label that is not set was reported when the menu was made; the others are still filled in.
+void SetText(const Engine::Ref<Engine::Text>& label, const std::string& text) {
+    if (Engine::Text* t = label.Get()) t->text = text;
 }
 
 } // namespace
 
 void MenuGameOver::OnEnable() {
-    SetText(level, "level", std::to_string(ScoreManager::GetLastLevel()));
+    SetText(level, std::to_string(ScoreManager::GetLastLevel()));
     // The target first: "20/13" is thirteen of twenty.
-    SetText(score, "score", TargetText() + "/" + std::to_string(ScoreManager::GetLastScore()));
-    SetText(bestScore, "bestScore", std::to_string(ScoreManager::GetBestScore()));
+    SetText(score, TargetText() + "/" + std::to_string(ScoreManager::GetLastScore()));
+    SetText(bestScore, std::to_string(ScoreManager::GetBestScore()));
     if (Engine::GameObject* label = newBestScoreLabel.Get())
         label->SetActive(ScoreManager::GetLastScoreIsBest());
-    else
-        Engine::Debug::LogWarning("MenuGameOver: 'newBestScoreLabel' is not set");
+}
+
+void MenuGameOver::RequireFields(Engine::RequiredFields& fields) const {
+    fields.Need("level", level);
+    fields.Need("score", score);
+    fields.Need("bestScore", bestScore);
+    fields.Need("newBestScoreLabel", newBestScoreLabel);
 }
 
 } // namespace Obrisk::MathGame

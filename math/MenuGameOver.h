@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/Text.h"
 
 namespace Obrisk::MathGame {
@@ -17,6 +18,7 @@ public:
     Engine::Ref<Engine::GameObject> newBestScoreLabel;
 
     void OnEnable() override;
+    void RequireFields(Engine::RequiredFields& fields) const override;
 };
 
 } // namespace Obrisk::MathGame

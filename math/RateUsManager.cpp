@@ -8,20 +8,24 @@
 #include "platform/core/Bind.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/World.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/store/Store.h"
 
 namespace Obrisk::MathGame {
 
-Engine::GameObject* RateUsManager::Popup(const char* who) const {
-    if (Engine::CanvasGroup* c = popupCanvasGroup.Get()) return c->gameObject();
-    Engine::Debug::LogWarning(std::string("RateUsManager.") + who + ": 'popupCanvasGroup' is not set");
-    return nullptr;
+Engine::GameObject* RateUsManager::Popup() const {
+    Engine::CanvasGroup* c = popupCanvasGroup.Get();
+    return c ? c->gameObject() : nullptr;
+}
+
+void RateUsManager::RequireFields(Engine::RequiredFields& fields) const {
+    fields.Need("popupCanvasGroup", popupCanvasGroup);
 }
 
 void RateUsManager::Awake() {
-    if (Engine::GameObject* popup = Popup("Awake")) {
+    if (Engine::GameObject* popup = Popup()) {
         popupCanvasGroup->alpha = 0;
         popup->SetActive(false);
     }
@@ -56,7 +60,7 @@ void RateUsManager::CheckIfPromptRateDialogue() {
 }
 
 void RateUsManager::PromptPopup() {
-    Engine::GameObject* popup = Popup("PromptPopup");
+    Engine::GameObject* popup = Popup();
     if (!popup) return;
     // Asked again while already up (the next game over): start the fade over, with one set of handlers.
     RemoveHandlers();
@@ -139,7 +143,7 @@ void RateUsManager::Answer(int count) {
 }
 
 void RateUsManager::Hide() {
-    Engine::GameObject* popup = Popup("Hide");
+    Engine::GameObject* popup = Popup();
     // One answer per showing: a second tap while it fades out must not open the store twice.
     RemoveHandlers();
     if (!popup) return;

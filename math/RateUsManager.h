@@ -28,6 +28,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void RequireFields(Engine::RequiredFields& fields) const override;
     void OnDisable() override;
 
     // At every math game over.
@@ -49,7 +50,7 @@ private:
     void Hide();
     void AddHandlers();
     void RemoveHandlers();
-    Engine::GameObject* Popup(const char* who) const;
+    Engine::GameObject* Popup() const;
 
     int gameOverListener_ = 0;
     int listeners_[3] = {0, 0, 0}; // yes, later, never

@@ -6,10 +6,7 @@
 namespace Obrisk::MathGame {
 
 void SliderFillArea::OnEnable() {
-    if (Engine::RectTransform* r = rect.Get())
-        r->anchoredPosition = {0, 0};
-    else
-        Engine::Debug::LogWarning("SliderFillArea on '" + gameObject()->name + "': 'rect' is not set");
+    if (Engine::RectTransform* r = rect.Get()) r->anchoredPosition = {0, 0};
 }
 
 } // namespace Obrisk::MathGame

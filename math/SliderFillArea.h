@@ -3,6 +3,7 @@
 // the panel was scaling never leaves the fill off the track.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Obrisk::MathGame {
@@ -12,6 +13,7 @@ public:
     Engine::Ref<Engine::RectTransform> rect;
 
     void OnEnable() override;
+    void RequireFields(Engine::RequiredFields& fields) const override { fields.Need("rect", rect); }
 };
 
 } // namespace Obrisk::MathGame

@@ -14,6 +14,7 @@ namespace Engine {
 
 class Collider;
 class GameObject;
+class RequiredFields;
 class Transform;
 class World;
 struct Collision;
@@ -45,6 +46,9 @@ public:
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The designer references this component needs (platform/core/RequiredFields.h); checked once,
+    // when the content batch that created it ends.
+    virtual void RequireFields(RequiredFields& fields) const { (void)fields; }
 
     // Contact messages, delivered after the physics step that found them (see PhysicsSystem.h).
     virtual void OnCollisionEnter(const Collision&) {}
@@ -103,6 +107,7 @@ private:
     bool startQueued_ = false;
     bool enableCalled_ = false; // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    bool fieldsChecked_ = false;
     uint8_t callbacks_ = 0;
     int32_t listIndex_[kCallbackLists] = {-1, -1, -1, -1};
 };

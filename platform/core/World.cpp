@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/Debug.h"
+#include "platform/core/RequiredFields.h"
 
 namespace Engine {
 
@@ -137,12 +139,27 @@ void World::EndBatch() {
     if (--batchDepth_ > 0) return;
     auto created = std::move(batchObjects_);
     batchObjects_.clear();
+    // Designer references are reported before anything runs, shown or not, once per component.
+    for (auto& ref : created)
+        if (GameObject* go = ref.Get())
+            for (size_t i = 0; i < go->components_.size(); ++i)
+                CheckRequiredFields(go->components_[i].get());
     for (auto& ref : created) {
         GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy_) continue;
         for (size_t i = 0; i < go->components_.size(); ++i)
             ActivateComponent(go->components_[i].get());
     }
+}
+
+void World::CheckRequiredFields(Component* c) {
+    if (c->fieldsChecked_ || c->destroying_) return;
+    c->fieldsChecked_ = true;
+    RequiredFields fields;
+    c->RequireFields(fields);
+    for (const std::string& field : fields.Missing())
+        Debug::LogWarning(DemangledName(typeid(*c)) + " on '" + c->gameObject()->name + "': '" + field +
+                          "' is not set");
 }
 
 void World::AttachComponent(GameObject* go, Component* c) {

@@ -226,6 +226,7 @@ private:
     bool WaitOver(const WaitState& w) const;
 
     void AttachComponent(GameObject* go, Component* c);
+    void CheckRequiredFields(Component* c);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
     void SetComponentEnabled(Component* c, bool value);
