@@ -12,6 +12,9 @@
 namespace App {
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/little-quests"; // the page keeps this folder in IndexedDB (app/web/pre.js)
+#endif
     namespace fs = std::filesystem;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return (fs::path(xdg) / "little-quests").string();

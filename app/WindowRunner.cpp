@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/GlRenderer.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
@@ -118,24 +122,51 @@ void WindowRunner::SetPaused(bool paused) {
                               : "Window: back in front; the game goes on");
 }
 
+bool WindowRunner::Step() {
+    Engine::World& world = app_.world();
+    if (world.QuitRequested()) return false;
+    Clock::time_point start = Clock::now();
+    Engine::Sdl::SdlInput::Pump pump = input_->Poll(world, true);
+    if (pump.quit) return false;
+    if (input_->Paused() != paused_) SetPaused(input_->Paused());
+    if (paused_) {
+        // Frozen: nothing advances, but the window still shows the last frame when asked to.
+        if (pump.redraw || pump.resized) renderer_->Render(world);
+        last_ = Clock::now(); // the time away is not played back as one long step
+        return true;
+    }
+    double dt = std::chrono::duration<double>(start - last_).count();
+    last_ = start;
+    world.Frame(dt); // the world clamps a long stall and runs the fixed steps it owes
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls one step per animation frame, paced to the display.
+int WindowRunner::Run() {
+    last_ = Clock::now();
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* runner = static_cast<WindowRunner*>(self);
+            if (!runner->Step()) emscripten_cancel_main_loop();
+            if (runner->afterStep_) runner->afterStep_();
+        },
+        this, 0, true);
+    return 0; // not reached: the page keeps running
+}
+#else
 int WindowRunner::Run() {
     Engine::World& world = app_.world();
-    Clock::time_point last = Clock::now();
-    while (!world.QuitRequested()) {
+    last_ = Clock::now();
+    while (true) {
         Clock::time_point start = Clock::now();
-        Engine::Sdl::SdlInput::Pump pump = input_->Poll(world, true);
-        if (pump.quit) break;
-        if (input_->Paused() != paused_) SetPaused(input_->Paused());
+        if (!Step()) break;
+        if (afterStep_) afterStep_();
         if (paused_) {
-            // Frozen: nothing advances, but the window still shows the last frame when asked to.
-            if (pump.redraw || pump.resized) renderer_->Render(world);
             input_->Wait(kPausedWaitMs);
-            last = Clock::now(); // the time away is not played back as one long step
+            last_ = Clock::now();
             continue;
         }
-        double dt = std::chrono::duration<double>(start - last).count();
-        last = start;
-        world.Frame(dt); // the world clamps a long stall and runs the fixed steps it owes
         int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : kDefaultFrameRate;
         Clock::time_point due =
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -143,6 +174,7 @@ int WindowRunner::Run() {
     }
     return 0;
 }
+#endif
 
 int WindowRunner::RunBench(int frames, std::ostream& out) {
     Engine::World& world = app_.world();

@@ -4,6 +4,7 @@
 // window is in the background). A driven run (--script / --drive without --headless) keeps the driver's
 // clock instead and only draws and shows each frame the driver runs.
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -42,8 +43,11 @@ public:
     // False, with the reason, when no window can be shown (no display).
     bool Open(const WindowSettings& settings, std::string& error);
 
-    // Until the game quits or the window is closed; returns the exit status.
+    // Until the game quits or the window is closed; returns the exit status. In the browser the page
+    // runs the loop, one step per animation frame, and this returns at once.
     int Run();
+    // Called after every step of Run's loop (the browser build syncs the saved progress there).
+    void SetAfterStep(std::function<void()> f) { afterStep_ = std::move(f); }
     // `frames` frames of the driver's frame time, drawn as fast as they go, then one line each:
     // "frames N median X ms p99 Y ms", "first frame X ms", "peak memory X MB".
     int RunBench(int frames, std::ostream& out);
@@ -59,6 +63,8 @@ private:
     void OnFrameDrawn();
     void OpenSound();
     void SetPaused(bool paused);
+    // One turn of the loop: input, then a frame of the measured time. False once the game ends.
+    bool Step();
 
     GameApp& app_;
     Clock::time_point started_;
@@ -71,6 +77,8 @@ private:
     double firstFrameMs_ = -1;
     bool booted_ = false; // frames before Boot's scene load draw nothing worth timing
     bool paused_ = false;
+    Clock::time_point last_;
+    std::function<void()> afterStep_;
 };
 
 } // namespace App

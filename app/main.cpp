@@ -10,6 +10,7 @@
 #include "app/AutoplayShape.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/WebPage.h"
 #include "app/WindowRunner.h"
 #include "platform/backend/sdl/GlRenderer.h"
 #include "platform/core/Debug.h"
@@ -155,6 +156,9 @@ int main(int argc, char** argv) {
         else
             status = App::Autoplay(driver, game, std::cout).PlayMath(play);
     } else if (runner) {
+        App::WebPage::AttachDriver(&driver);
+        const std::string dataDir = options.dataDir.empty() ? App::DefaultDataDir() : options.dataDir;
+        runner->SetAfterStep([dataDir] { App::WebPage::SyncStoreIfChanged(dataDir); });
         status = runner->Run();
     } else {
         std::printf("Headless: running the core on scene '%s' for one second.\n",

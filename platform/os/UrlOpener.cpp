@@ -1,7 +1,11 @@
 #include "platform/os/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -60,6 +64,9 @@ std::string Printable(std::string_view url) {
 }
 
 bool DisplayPresent() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page is the display
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
@@ -104,6 +111,13 @@ bool UrlOpener::Open(std::string_view url) {
     }
 
     Debug::Log("Opening " + address);
+#ifdef __EMSCRIPTEN__
+    (void)program;
+    // A new tab, cut off from the game's page; the address was checked above to be plain http(s).
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, address.c_str());
+    return true;
+}
+#else
     // One argv entry for the address and no shell: nothing in it can become a command or an option.
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
@@ -121,6 +135,7 @@ bool UrlOpener::Open(std::string_view url) {
     }).detach();
     return true;
 }
+#endif
 
 void UrlOpener::SetMode(Mode mode) {
     std::lock_guard<std::mutex> lock(State().mutex);
