@@ -22,8 +22,8 @@ set(RECAST_LIBRARY ${WEB_LIB}/libRecast.a)
 # SDL2 with its own browser video and audio back ends; GLES 3 is WebGL 2; stb is header-only.
 add_library(PkgConfig::SDLDEPS INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDLDEPS PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${WEB_INC}/SDL2;${WEB_INC}"
-  INTERFACE_LINK_LIBRARIES ${WEB_LIB}/libSDL2.a)
+  INTERFACE_INCLUDE_DIRECTORIES "${WEB_INC}/SDL2;${WEB_INC}/stb;${WEB_INC}"
+  INTERFACE_LINK_LIBRARIES "${WEB_LIB}/libSDL2.a;${WEB_LIB}/libstb.a")
 
 # Exceptions are off by default there; the command line parser and the engine's guards use them.
 add_compile_options(-fexceptions)

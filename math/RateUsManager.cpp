@@ -101,7 +101,9 @@ void RateUsManager::AddHandlers() {
         }};
     for (size_t i = 0; i < answers.size(); ++i) {
         Engine::Button* b = answers[i].first->Get();
-        const auto [handler, name] = answers[i].second;
+        // Plain names, not a structured binding: the browser build's compiler cannot capture those.
+        const auto handler = answers[i].second.first;
+        const auto name = answers[i].second.second;
         if (!b) {
             Engine::Debug::LogWarning(std::string("RateUsManager: the button for '") + name + "' is not set");
             continue;

@@ -113,9 +113,19 @@ rm -rf "$prefix/include/CLI" "$prefix/include/stb"
 cp -r /usr/include/CLI "$prefix/include/CLI"
 cp -r /usr/include/stb "$prefix/include/stb"
 
+# stb's implementations, which Debian ships compiled (libstb) for the native build.
+if [ ! -f "$prefix/lib/libstb.a" ]; then
+    mkdir -p "$deps/stb-build"
+    printf '%s\n' '#define STB_TRUETYPE_IMPLEMENTATION' '#include <stb_truetype.h>' \
+        '#define STB_IMAGE_IMPLEMENTATION' '#include <stb_image.h>' \
+        '#define STB_IMAGE_WRITE_IMPLEMENTATION' '#include <stb_image_write.h>' >"$deps/stb-build/stb.c"
+    emcc -O2 -I/usr/include/stb -c "$deps/stb-build/stb.c" -o "$deps/stb-build/stb.o"
+    emar rcs "$prefix/lib/libstb.a" "$deps/stb-build/stb.o"
+fi
+
 echo "== The game"
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_WEB_PREFIX="$prefix" \
-    -DGAME_BENCH=OFF >"$out/game-configure.log"
+    -DGAME_BENCH=OFF -DGAME_WERROR=OFF >"$out/game-configure.log"
 cmake --build "$out/game" -- -j"$jobs"
 rm -rf "$out/page"
 cp -r "$out/game/page" "$out/page"

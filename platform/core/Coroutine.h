@@ -2,7 +2,18 @@
 // Timed sequences as C++20 coroutines. A sequence is started by its component, which owns it:
 // it is resumed once per frame after Update, and stops when its component is destroyed or the
 // component's object becomes inactive.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library still files coroutines under their experimental names.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+} // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <memory>
@@ -82,6 +93,8 @@ template <class Fill> struct WaitAwaiter {
     }
     void await_resume() const noexcept {}
 };
+// Spelled out for C++ libraries without aggregate deduction (the browser build's).
+template <class Fill> WaitAwaiter(Fill) -> WaitAwaiter<Fill>;
 } // namespace detail
 
 // Waits for `seconds` of game time (stands still while the time scale is 0). Ends at the earliest on
