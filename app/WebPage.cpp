@@ -19,20 +19,26 @@ long long StoreStamp(const std::string& dir) {
     for (const char* name : {"/prefs.db", "/prefs.db-wal"}) {
         struct stat st {};
         if (stat((dir + name).c_str(), &st) == 0)
-            stamp = stamp * 1000003 + static_cast<long long>(st.st_size) * 31 + static_cast<long long>(st.st_mtime);
+            stamp = stamp * 1000003 + static_cast<long long>(st.st_size) * 31 +
+                    static_cast<long long>(st.st_mtime);
     }
     return stamp;
 }
 } // namespace
 
-void AttachDriver(Driver* driver) { g_driver = driver; }
+void AttachDriver(Driver* driver) {
+    g_driver = driver;
+}
 
 void SyncStoreIfChanged(const std::string& dataDir) {
     long long stamp = StoreStamp(dataDir);
     if (stamp == g_lastStamp) return;
     bool first = g_lastStamp < 0;
     g_lastStamp = stamp;
-    if (!first) EM_ASM({ if (Module.syncStore) Module.syncStore(); });
+    if (!first)
+        EM_ASM({
+            if (Module.syncStore) Module.syncStore();
+        });
 }
 
 } // namespace App::WebPage
@@ -45,7 +51,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_drive(const char* line) {
     std::ostringstream out;
     g_driver->RunDrive(in, out);
     g_answer = out.str();
-    while (!g_answer.empty() && g_answer.back() == '\n') g_answer.pop_back();
+    while (!g_answer.empty() && g_answer.back() == '\n')
+        g_answer.pop_back();
     if (g_answer.empty()) g_answer = "{\"ok\":false,\"error\":\"no command\"}";
     return g_answer.c_str();
 }

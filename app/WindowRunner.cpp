@@ -99,6 +99,9 @@ void WindowRunner::OnFrameDrawn() {
     char line[96];
     std::snprintf(line, sizeof line, "Window: the first frame was drawn %.0f ms after start", firstFrameMs_);
     Engine::Debug::Log(line);
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.firstFrameAt = performance.now(); }); // for the page's tests: ms since the page began
+#endif
     // The sound card only now: finding it can take a tenth of a second (ALSA probes every card), which
     // the first picture should not wait for. The menu's music joins with the next published voices.
     if (settings_.sound) OpenSound();
