@@ -4,15 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/FloatText.h"
 #include "app/Json.h"
 
 namespace App {
 
 bool ParseNumber(std::string_view word, double& out) {
-    if (word.empty()) return false;
-    const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, out, std::chars_format::general);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    return ParseDouble(word, out) && std::isfinite(out);
 }
 
 bool ParseInteger(std::string_view word, long long& out) {
