@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/navigation/NavFixture.h"
 
@@ -267,6 +268,42 @@ TEST_F(SurfaceTest, QueriesWithPointsThatAreNotNumbersOrFarAwayAnswerSafely) {
         NavMesh::CalculatePath({1, 0, 1}, p, path);
         EXPECT_EQ(path.status, far ? NavMeshPathStatus::Partial : NavMeshPathStatus::Invalid) << p.x;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SurfaceTest, SurfaceComponentBakesItsChildrenOnlyWhenAsked) {
+    GameObject* house = world.CreateGameObject("House");
+    Floor()->transform().SetParent(&house->transform());
+    GameObject* shed = Box("Shed", {30, -0.5f, 0}, {6, 1, 6}); // not under the house
+    (void)shed;
+    auto* surfaceOf = house->AddComponent<NavMeshSurface>();
+    surfaceOf->settings.agentRadius = 0.25f;
+    surfaceOf->childrenOnly = true;
+    ASSERT_TRUE(surfaceOf->BuildNavMesh());
+    EXPECT_EQ(nav().Settings().agentRadius, 0.25f);
+    EXPECT_GE(surface().Locate({9.5f, 0, 0}), 0) << "the smaller radius reaches nearer the edge";
+    EXPECT_LT(surface().Locate({30, 0, 0}), 0);
+    surfaceOf->childrenOnly = false;
+    ASSERT_TRUE(surfaceOf->BuildNavMesh());
+    EXPECT_GE(surface().Locate({30, 0, 0}), 0);
+    EXPECT_EQ(surface().IslandCount(), 2);
+}
+
+TEST_F(SurfaceTest, MeshColliderFloorIsWalkedOnItsUpperFace) {
+    // Two triangles facing up (Cross(b - a, c - a) points to +y), 12 x 12 m, and a wall mesh on it.
+    GameObject* go = world.CreateGameObject("MeshFloor");
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetMesh({{-6, 0, -6}, {-6, 0, 6}, {6, 0, 6}, {6, 0, -6}}, {0, 1, 2, 0, 2, 3});
+    go->AddComponent<NavMeshModifier>();
+    ASSERT_TRUE(Bake());
+    EXPECT_NEAR(surface().TotalArea(), (12 - 2 * 0.67f) * (12 - 2 * 0.67f), 6.0f);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-4, 0, -4}, {4, 0, 4}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+    EXPECT_EQ(path.corners.size(), 2u);
 }
 
 } // namespace
