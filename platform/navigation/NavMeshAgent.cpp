@@ -42,18 +42,12 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         Debug::LogWarning(Who() + ": SetDestination with a point that is not a number; ignored");
         return false;
     }
-    if (!NavigationSystem::Of(world()).Surface()) {
-        if (!loggedNoSurface_)
-            Debug::LogWarning(Who() +
-                              ": there is no walkable surface (bake one first); it stays where it is");
-        loggedNoSurface_ = true;
-        return false;
-    }
+    // Kept even with no surface yet (a scene builder may bake after placing its agents).
     requested_ = target;
     hasRequest_ = true;
     pending_ = true;
     ++destinationVersion_;
-    return true;
+    return NavigationSystem::Of(world()).Surface() != nullptr;
 }
 
 Vector3 NavMeshAgent::destination() const {
@@ -237,6 +231,10 @@ void NavMeshAgent::Update() {
     const NavMeshData* surface = nav.Surface();
     if (!surface) {
         velocity_ = {};
+        if (hasRequest_ && !loggedNoSurface_)
+            Debug::LogWarning(Who() +
+                              ": there is no walkable surface (bake one first); it stays where it is");
+        loggedNoSurface_ = hasRequest_;
         return;
     }
     loggedNoSurface_ = false;

@@ -36,8 +36,9 @@ public:
     bool autoBraking = true;    // slow down in time to stop at the destination
     bool updateRotation = true;
 
-    // Plans a path on the next Update (pathPending until then). False, with one log line, when the
-    // world has no surface or the target is not a number.
+    // Plans a path on the next Update (pathPending until then). False when the target is not a number
+    // (ignored, with a log line) or the world has no surface yet (kept until one is baked; an Update
+    // without one logs one line).
     bool SetDestination(const Vector3& target);
     // The end of the planned path (on the surface), else the last target asked for, else where it is.
     Vector3 destination() const;

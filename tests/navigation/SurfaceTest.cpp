@@ -307,3 +307,38 @@ TEST_F(SurfaceTest, MeshColliderFloorIsWalkedOnItsUpperFace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SurfaceLoadTest, ASceneLoadedInTheBackgroundGetsTheSurfaceItsBuilderAskedFor) {
+    for (bool background : {false, true}) {
+        NavScene scene;
+        World& world = scene.world;
+        world.RegisterScene("Menu", [](World& w) { w.CreateGameObject("Menu"); });
+        NavMeshAgent* agent = nullptr;
+        world.RegisterScene("House", [&](World& w) {
+            GameObject* root = w.CreateGameObject("House");
+            root->AddComponent<NavMeshSurface>();
+            scene.Floor(); // a root of its own, after the surface's
+            agent = scene.Agent({-5, 0, 0});
+            agent->SetDestination({5, 0, 0});
+            root->GetComponent<NavMeshSurface>()->BuildNavMesh();
+        });
+        world.LoadScene("Menu");
+        world.Frame(kFrame);
+        ScopedLogCapture cap;
+        if (background) {
+            auto op = world.LoadSceneAsync("House");
+            scene.PlayUntil(1, [&] { return op->isDone; });
+        } else {
+            world.LoadScene("House");
+        }
+        scene.Play(0.5);
+        ASSERT_NE(scene.nav().Surface(), nullptr) << background;
+        EXPECT_GE(scene.surface().Locate({0, 0, 0}), 0) << background;
+        EXPECT_TRUE(cap->Lines().empty()) << background;
+        EXPECT_GT(agent->transform().Position().x, -4.5f) << background;
+    }
+}
+
+} // namespace
