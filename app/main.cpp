@@ -10,6 +10,7 @@
 #include "app/AutoplayShape.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/Icons.h"
 #include "app/WebPage.h"
 #include "app/WindowRunner.h"
 #include "platform/backend/sdl/GlRenderer.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
                        "the frame times, the time to the first frame and the peak memory, then exit")
             ->check(CLI::PositiveNumber);
     benchOption->excludes(scriptOption)->excludes(driveOption);
+    std::string iconDir;
+    cli.add_option("--write-icons", iconDir,
+                   "Write the game's icon as DIR/48.png, 128.png, 256.png, then exit");
     cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
     std::string autoplay;
     int autoplayLevel = 1;
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
         std::cerr << "game: " << e.what() << "\nRun 'game --help' for the options.\n";
         return 2;
     }
+    if (!iconDir.empty()) return App::WriteIcons(iconDir, std::cerr);
     if (*seedOption) options.seed = seed;
     App::WindowSettings window;
     if (!ParseWindowSize(windowSize, window.width, window.height)) {

@@ -95,6 +95,52 @@ Shape Tile(Shape symbol) {
 
 } // namespace
 
+std::shared_ptr<Engine::Sprite> AppIcon(int size) {
+    // Drawn on the 128-unit grid of the other pictures, then scaled: a blue tile with the runner's
+    // jelly ball, the quiz's plus and the story's house, in the menu's palette.
+    struct Layer {
+        Shape shape;
+        uint8_t r, g, b;
+    };
+    const Layer layers[] = {
+        {[](float x, float y) { return Box(x, y, 64, 64, 60, 60, 22); }, 43, 106, 143},
+        {[](float x, float y) {
+             float walls = Box(x, y, 88, 40, 22, 18, 3);
+             float roof =
+                 std::max({Box(x, y, 88, 70, 32, 16, 0), (y - 58) - (32 - std::fabs(x - 88)) * 0.55f});
+             return std::min(walls, roof);
+         },
+         255, 247, 230},
+        {[](float x, float y) { return Box(x, y, 88, 32, 6, 10, 2); }, 192, 80, 0},
+        {[](float x, float y) { return Circle(x, y, 42, 46, 24); }, 255, 193, 37},
+        {[](float x, float y) { return std::min(Box(x, y, 44, 96, 18, 5, 2), Box(x, y, 44, 96, 5, 18, 2)); },
+         255, 255, 255},
+    };
+    const int n = std::max(size, 1);
+    const float unit = 128.0f / static_cast<float>(n);
+    std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            float x = (static_cast<float>(col) + 0.5f) * unit, y = (static_cast<float>(row) + 0.5f) * unit;
+            float r = 0, g = 0, b = 0, a = 0; // premultiplied, painted back to front
+            for (const Layer& l : layers) {
+                float c = std::clamp(0.5f - l.shape(x, y) / unit, 0.0f, 1.0f); // distance in pixels
+                r = r * (1 - c) + l.r / 255.0f * c;
+                g = g * (1 - c) + l.g / 255.0f * c;
+                b = b * (1 - c) + l.b / 255.0f * c;
+                a = a * (1 - c) + c;
+            }
+            size_t at = (static_cast<size_t>(row) * n + static_cast<size_t>(col)) * 4;
+            auto byte = [a](float v) { return static_cast<uint8_t>(std::lround(a > 0 ? v / a * 255 : 0)); };
+            rgba[at] = byte(r);
+            rgba[at + 1] = byte(g);
+            rgba[at + 2] = byte(b);
+            rgba[at + 3] = static_cast<uint8_t>(std::lround(a * 255));
+        }
+    }
+    return Engine::Sprite::Make("app-icon", n, n, std::move(rgba));
+}
+
 std::shared_ptr<Engine::Sprite> Padlock() {
     static auto sprite = Render("padlock", PadlockShape);
     return sprite;

@@ -10,6 +10,8 @@ struct Sprite;
 namespace Content::Pictures {
 
 std::shared_ptr<Engine::Sprite> Padlock();
+// The game's icon, `size` pixels square, in colour (the window's icon and the installed icons).
+std::shared_ptr<Engine::Sprite> AppIcon(int size);
 std::shared_ptr<Engine::Sprite> MusicOn();
 std::shared_ptr<Engine::Sprite> MusicOff();
 std::shared_ptr<Engine::Sprite> EffectsOn();
