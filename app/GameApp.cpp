@@ -42,10 +42,20 @@ GameApp::~GameApp() {
     store_.Flush();
     Engine::Store::SetCurrent(nullptr);
     if (fileLog_) Engine::Debug::RemoveSink(fileLog_);
+    if (dataLog_) Engine::Debug::RemoveSink(dataLog_);
 }
 
 void GameApp::Boot() {
     std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    // The whole debug log also goes to the data folder, whatever the terminal shows.
+    std::error_code ignored; // a folder that cannot be made is reported by the store just below
+    std::filesystem::create_directories(dir, ignored);
+    dataLog_ = std::make_shared<Engine::BoundedFileSink>((std::filesystem::path(dir) / kDataLogName).string(),
+                                                         kDataLogBytes);
+    if (dataLog_->IsOpen())
+        Engine::Debug::AddSink(dataLog_);
+    else
+        dataLog_.reset();
     store_.Open((std::filesystem::path(dir) / "prefs.db").string());
     Engine::Settings::LoadFile((std::filesystem::path(dir) / "settings.ini").string());
     for (const std::string& s : options_.settings)

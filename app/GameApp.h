@@ -12,6 +12,10 @@
 
 namespace App {
 
+// The debug log kept in the data folder (bytes; the previous part is kept beside it as game.log.1).
+inline constexpr size_t kDataLogBytes = 1 << 20;
+inline constexpr const char* kDataLogName = "game.log";
+
 struct Options {
     bool headless = false;
     std::string dataDir;          // empty: the player's data folder
@@ -43,6 +47,7 @@ private:
     Engine::Store store_;
     std::unique_ptr<Engine::World> world_;
     std::shared_ptr<Engine::FileSink> fileLog_;
+    std::shared_ptr<Engine::BoundedFileSink> dataLog_; // game.log in the data folder
 };
 
 } // namespace App

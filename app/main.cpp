@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
         cli.add_flag("--drive", drive, "Read driver commands from standard input, answer in JSON");
     scriptOption->excludes(driveOption);
     cli.add_option("--log-file", options.logFile, "Also append the debug log to FILE");
-    cli.add_flag("--quiet", quiet, "Keep the debug log off standard error");
+    bool verbose = false;
+    auto* quietOption = cli.add_flag("--quiet", quiet, "Keep the debug log off standard error");
+    cli.add_flag("--verbose", verbose,
+                 "Show every debug line on standard error (by default only warnings and errors)")
+        ->excludes(quietOption);
     cli.add_option("--set", options.settings, "Override a setting, KEY=VALUE (repeatable; see README)");
     auto* benchOption =
         cli.add_option("--bench-frames", benchFrames,
@@ -107,8 +111,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto stderrLog = std::make_shared<Engine::StderrSink>();
-    // Driven runs answer on stdout; the log still goes to stderr unless asked to keep quiet.
+    // Warnings and errors only, unless asked for everything; the whole log is in the data folder's
+    // game.log. Driven runs answer on stdout; the log still goes to stderr unless asked to keep quiet.
+    auto stderrLog =
+        std::make_shared<Engine::StderrSink>(verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
     if (!quiet) Engine::Debug::AddSink(stderrLog);
 
     App::GameApp game(options);

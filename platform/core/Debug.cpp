@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -18,6 +20,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void StderrSink::Write(LogLevel level, std::string_view text) {
+    if (static_cast<int>(level) < static_cast<int>(minimum_)) return;
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
@@ -35,6 +38,43 @@ void FileSink::Write(LogLevel level, std::string_view text) {
     if (!file_) return;
     std::fprintf(file_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     std::fflush(file_);
+}
+
+BoundedFileSink::BoundedFileSink(std::string path, size_t maxBytes)
+    : path_(std::move(path)), maxBytes_(std::max<size_t>(maxBytes, 256)) {
+    Open();
+    if (!file_)
+        std::fprintf(stderr, "[warning] cannot write the log file '%s'; it is left out\n", path_.c_str());
+}
+
+BoundedFileSink::~BoundedFileSink() {
+    if (file_) std::fclose(file_);
+}
+
+void BoundedFileSink::Open() {
+    file_ = std::fopen(path_.c_str(), "a");
+    if (!file_) return;
+    std::fseek(file_, 0, SEEK_END);
+    const long at = std::ftell(file_);
+    size_ = at > 0 ? static_cast<size_t>(at) : 0;
+}
+
+void BoundedFileSink::Write(LogLevel level, std::string_view text) {
+    if (!file_) return;
+    const char* name = LogLevelName(level);
+    const size_t line = text.size() + std::char_traits<char>::length(name) + 4; // "[", "] ", "\n"
+    if (size_ > 0 && size_ + line > maxBytes_) {
+        std::fclose(file_);
+        file_ = nullptr;
+        const std::string old = path_ + ".1";
+        std::remove(old.c_str());
+        std::rename(path_.c_str(), old.c_str());
+        Open();
+        if (!file_) return;
+    }
+    std::fprintf(file_, "[%s] %.*s\n", name, static_cast<int>(text.size()), text.data());
+    std::fflush(file_);
+    size_ += line;
 }
 
 void LogCapture::Write(LogLevel level, std::string_view text) {

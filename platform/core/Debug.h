@@ -1,5 +1,7 @@
 #pragma once
 // The debug log: every developer line of the game goes through here, to whichever sinks are attached.
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,10 +20,14 @@ public:
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
-// Writes "[warning] text" style lines to standard error.
+// Writes "[warning] text" style lines to standard error, from `minimum` up.
 class StderrSink : public LogSink {
 public:
+    explicit StderrSink(LogLevel minimum = LogLevel::Info) : minimum_(minimum) {}
     void Write(LogLevel level, std::string_view text) override;
+
+private:
+    LogLevel minimum_;
 };
 
 // Appends lines to a file; a file that cannot be opened leaves the sink silent (and says so on stderr).
@@ -33,6 +39,26 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
 
 private:
+    std::FILE* file_ = nullptr;
+};
+
+// Appends lines to a file kept to a bounded size: once it would pass `maxBytes`, it is moved aside as
+// PATH.1 (replacing the one before) and a fresh file begins, so the two together stay under twice the
+// bound. A file that cannot be written leaves the sink silent, said once on stderr.
+class BoundedFileSink : public LogSink {
+public:
+    BoundedFileSink(std::string path, size_t maxBytes);
+    ~BoundedFileSink() override;
+    void Write(LogLevel level, std::string_view text) override;
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+private:
+    void Open();
+
+    std::string path_;
+    size_t maxBytes_;
+    size_t size_ = 0;
     std::FILE* file_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 // The real binary, driven by scripts of its own, as QA and players' bug reports use it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,29 @@ TEST(GameScript, ScriptErrorsHaveTheirExitCodesAndStopTheRun) {
         game.Run({"--headless", "--script", game.dir() + "/none.txt", "--data-dir", game.dataDir()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+TEST(GameCommandLine, APlainRunShowsWarningsAndErrorsOnlyAndKeepsTheWholeLogInTheDataFolder) {
+    GameRunner game;
+    const std::vector<std::string> run = {"--headless", "--autoplay",   "math",
+                                          "--data-dir", game.dataDir(), "--seed",
+                                          "7",          "--set",        "ads.a.gender=robot"};
+    GameRun plain = game.Run(run);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("[info]"), std::string::npos) << plain.err;
+    EXPECT_NE(plain.err.find("[warning] AdsManager: ads.a.gender 'robot'"), std::string::npos) << plain.err;
+    std::ifstream file(game.dataDir() + "/game.log");
+    ASSERT_TRUE(file) << "the data folder keeps the log";
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("[info] Level Completed"), std::string::npos);
+    EXPECT_NE(kept.find("[warning] AdsManager: ads.a.gender 'robot'"), std::string::npos);
+
+    std::vector<std::string> verbose = run;
+    verbose.push_back("--verbose");
+    GameRun loud = game.Run(verbose);
+    EXPECT_EQ(loud.exitCode, 0);
+    EXPECT_NE(loud.err.find("[info] Level Completed"), std::string::npos) << "--verbose shows everything";
+    EXPECT_EQ(game.Run({"--quiet", "--verbose", "--headless"}).exitCode, 2) << "one or the other";
 }
 
 TEST(GameCommandLine, OptionsAndUnknownOptions) {
