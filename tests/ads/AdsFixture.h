@@ -17,21 +17,18 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 class AdsFixture : public ::testing::Test {
 protected:
     static constexpr double kDt = 1.0 / 60;
 
     void SetUp() override {
-        Engine::Settings::Clear();
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
     }
-    void TearDown() override {
-        Engine::Store::SetCurrent(nullptr);
-        Engine::Settings::Clear();
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // As content builds it: the designer value set before the controller wakes.
     AdsManager* MakeController(const std::string& gameId = "b-game-under-test",

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "tests/support/ProcessReset.h"
 
 namespace {
 
@@ -19,20 +20,14 @@ using Engine::ClipRef;
 class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AudioManager::Instance.Reset();
-        AudioClipsSource::Instance.Reset();
-        AudioManager::IsSoundOn = true;
-        AudioManager::IsMusicOn = true;
+        TestSupport::ResetProcess(&world);
         manager = world.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
         manager->SoundBtnEnabledImage = Engine::Sprite::Make("sound_on", 64, 64);
         manager->SoundBtnDisabledImage = Engine::Sprite::Make("sound_off", 64, 64);
         manager->MusicBtnEnabledImage = Engine::Sprite::Make("music_on", 64, 64);
         manager->MusicBtnDisabledImage = Engine::Sprite::Make("music_off", 64, 64);
     }
-    void TearDown() override {
-        AudioManager::IsSoundOn = true;
-        AudioManager::IsMusicOn = true;
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     Engine::Button* MakeButton(const std::string& name) {
         Engine::GameObject* go = world.CreateGameObject(name);

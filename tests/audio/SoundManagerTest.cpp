@@ -15,6 +15,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 namespace {
 
@@ -25,12 +27,10 @@ using Engine::SoundKind;
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        // The previous test's world destroyed its manager, which marks the accessor as shut down.
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
     }
-    void TearDown() override { Engine::Store::SetCurrent(nullptr); }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // A manager placed in the scene, as content does on the game-state object.
     SoundManager* Place(const std::string& name = "GameManager") {

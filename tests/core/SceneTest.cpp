@@ -5,6 +5,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -19,6 +20,7 @@ struct Keeper : Component {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetEngine(&world);
         world.RegisterScene("Menu", [](World& w) {
             w.CreateGameObject("MenuRoot");
             GameObject* state = w.CreateGameObject("State");

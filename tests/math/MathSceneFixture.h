@@ -30,6 +30,8 @@
 #include "platform/ui/UiEventSystem.h"
 #include "state/GameManager.h"
 #include "state/UiManager.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 class MathScene : public ::testing::Test {
 protected:
@@ -38,19 +40,11 @@ protected:
     static constexpr int kTransitionFrames = 25;
 
     void SetUp() override {
-        Engine::Settings::Clear();
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
-        Engine::UrlOpener::ResetForTests();
-        Engine::UrlOpener::SetMode(Engine::UrlOpener::Mode::Record);
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         Engine::Random::Seed(20240607);
     }
-    void TearDown() override {
-        Engine::UrlOpener::ResetForTests();
-        Engine::Settings::Clear();
-        Engine::Store::SetCurrent(nullptr);
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // Up to the math menu, at `selectedLevel`. With `adverts`, the advert controller is there and both
     // test networks are ready.
@@ -92,26 +86,13 @@ protected:
         Engine::GameObject* go = Find(name);
         return go && go->ActiveInHierarchy();
     }
-    std::string TextOf(const std::string& name) {
-        Engine::GameObject* go = Find(name);
-        Engine::Text* t = go ? go->GetComponentInChildren<Engine::Text>(true) : nullptr;
-        return t ? t->text : "(no text " + name + ")";
-    }
+    std::string TextOf(const std::string& name) { return TestSupport::LabelOf(world, name); }
 
     // As a finger: the button must be the one a press at its centre reaches. Then one frame.
     bool Press(const std::string& name) {
-        Engine::GameObject* go = Find(name);
-        Engine::Button* b = go ? go->GetComponent<Engine::Button>() : nullptr;
-        if (!b) {
-            ADD_FAILURE() << "no button named " << name;
-            return false;
-        }
-        if (Engine::UiEventSystem::HitTest(world, Engine::UiEventSystem::ScreenCenter(go)) != b) {
-            ADD_FAILURE() << name << " cannot be reached by a finger now";
-            return false;
-        }
-        const bool pressed = b->Press();
-        world.Frame(kDt);
+        std::string error;
+        const bool pressed = TestSupport::PressReachable(world, name, kDt, error);
+        if (!error.empty()) ADD_FAILURE() << error;
         return pressed;
     }
 

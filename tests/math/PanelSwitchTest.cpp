@@ -13,6 +13,8 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 using MenuCorvel::MenuManager;
 
@@ -38,9 +40,8 @@ protected:
     static constexpr double kDt = 1.0 / 60;
 
     void SetUp() override {
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         Engine::World::Batch batch(world);
         // The switcher first: it wakes first and hides the game panel before anything on it is enabled.
         switcher = world.CreateGameObject("Switcher")->AddComponent<MenuManager>();
@@ -55,7 +56,7 @@ protected:
         switcher->BACKGROUND_BACK = background;
         switcher->NORMAL_COLOR = {1, 1, 1, 1};
     }
-    void TearDown() override { Engine::Store::SetCurrent(nullptr); }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     static float ScaleOf(Engine::GameObject* go) { return go->transform().localScale.x; }
 

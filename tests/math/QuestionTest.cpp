@@ -20,6 +20,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 using namespace Engine;
 using Obrisk::MathGame::GameManager;
@@ -103,15 +105,14 @@ int HiddenOf(const Shown& s) {
 class QuestionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.OpenInMemory();
-        Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess();
+        TestSupport::UseMemoryStore(store);
         scene = std::make_unique<QuestionScene>();
         gm = scene->gm;
     }
     void TearDown() override {
         scene.reset();
-        Store::SetCurrent(nullptr);
+        TestSupport::ResetProcess();
     }
 
     Store store;

@@ -14,6 +14,8 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 using Obrisk::MathGame::GameManager;
 using Obrisk::MathGame::RateUsManager;
@@ -23,11 +25,8 @@ protected:
     static constexpr double kDt = 0.25; // the fade moves in quarters
 
     void SetUp() override {
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
-        Engine::UrlOpener::ResetForTests();
-        Engine::UrlOpener::SetMode(Engine::UrlOpener::Mode::Record);
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         Engine::World::Batch batch(world);
         rate = world.CreateGameObject("RateUsManager")->AddComponent<RateUsManager>();
         rate->ANDROIDURL = "https://example.org/store";
@@ -40,10 +39,7 @@ protected:
         rate->btnLater = later;
         rate->btnNever = never;
     }
-    void TearDown() override {
-        Engine::UrlOpener::ResetForTests();
-        Engine::Store::SetCurrent(nullptr);
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
     Engine::Button* Answer(const std::string& name) {
         return world.CreateGameObject(name, &popup->transform())->AddComponent<Engine::Button>();
     }

@@ -16,17 +16,18 @@
 #include "platform/store/Store.h"
 #include "state/GameManager.h"
 #include "state/UiManager.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 using namespace Obrisk::MathGame;
 
 class Records : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
     }
-    void TearDown() override { Engine::Store::SetCurrent(nullptr); }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     Engine::Store store;
     Engine::World world;

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/engine/EngineReset.h"
 
 namespace PhysicsTest {
 
@@ -55,7 +56,10 @@ struct ContactLog : Component {
 // Public, so table rows (lambdas given the fixture) can build their own objects.
 class PhysicsFixture : public ::testing::Test {
 public:
-    PhysicsFixture() { world.time().fixedDeltaTime = kStep; }
+    PhysicsFixture() {
+        TestSupport::ResetEngine(&world);
+        world.time().fixedDeltaTime = kStep;
+    }
 
     // One frame of exactly one fixed step.
     void Step(int steps = 1) {

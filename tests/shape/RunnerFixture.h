@@ -31,27 +31,19 @@
 #include "shape/playerController.h"
 #include "state/GameManager.h"
 #include "state/UiManager.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 class Runner : public ::testing::Test {
 protected:
     static constexpr double kDt = 1.0 / 60;
 
     void SetUp() override {
-        Engine::Settings::Clear();
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
-        Engine::UrlOpener::ResetForTests();
-        Engine::UrlOpener::SetMode(Engine::UrlOpener::Mode::Record);
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         Engine::Random::Seed(515);
-        playerController::speed = gameScript::kStartSpeed;
     }
-    void TearDown() override {
-        playerController::speed = gameScript::kStartSpeed;
-        Engine::UrlOpener::ResetForTests();
-        Engine::Settings::Clear();
-        Engine::Store::SetCurrent(nullptr);
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // Up to the runner's menu (the opening fade done), at `selectedLevel`.
     void Open(int selectedLevel = 1) {

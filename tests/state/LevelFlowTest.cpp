@@ -30,6 +30,8 @@
 #include "state/GameManager.h"
 #include "state/LevelCompleteHandler.h"
 #include "state/UiManager.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 namespace {
 
@@ -42,19 +44,14 @@ protected:
     static constexpr double kDt = 1.0 / 64;
 
     void SetUp() override {
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
-        Engine::Settings::Clear(); // both test networks ready, as a fresh build has them
+        TestSupport::ResetProcess(&world); // no settings: both test networks ready, as a fresh build has them
+        TestSupport::UseMemoryStore(store);
         Content::RegisterScenes(world);
         Engine::GameObject* state = world.CreateGameObject("GameManager");
         gm = state->AddComponent<MainGame::GameManager>();
         Content::FillCatalogue(*state->AddComponent<AudioClipsSource>());
     }
-    void TearDown() override {
-        Engine::Settings::Clear();
-        Engine::Store::SetCurrent(nullptr);
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // Loads "Gameplay" for the mode and level, and runs the frame its Starts run in.
     UiManager& EnterLevel(int mode, int level) {
@@ -81,17 +78,12 @@ protected:
         return go && go->ActiveInHierarchy();
     }
     // Whether a finger at the button's centre reaches it (shown, on top, grown in, interactable).
-    bool Reachable(const std::string& name) {
-        Engine::GameObject* go = Find(name);
-        Engine::Button* b = go ? go->GetComponent<Engine::Button>() : nullptr;
-        return b && go->ActiveInHierarchy() &&
-               Engine::UiEventSystem::HitTest(world, Engine::UiEventSystem::ScreenCenter(go)) == b;
-    }
+    bool Reachable(const std::string& name) { return TestSupport::Reachable(world, name); }
     // Presses the button as a finger reaches it, then runs one frame.
     void Press(const std::string& name) {
-        ASSERT_TRUE(Reachable(name)) << name << " cannot be reached by a press";
-        Find(name)->GetComponent<Engine::Button>()->Press();
-        world.Frame(kDt);
+        std::string error;
+        TestSupport::PressReachable(world, name, kDt, error);
+        ASSERT_TRUE(error.empty()) << error;
     }
     void RunSeconds(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kDt)

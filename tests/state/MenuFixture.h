@@ -19,25 +19,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "state/MainMenuHandler.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
     static constexpr double kDt = 0.01;
 
     void SetUp() override {
-        store.OpenInMemory();
-        Engine::Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
-        Engine::Settings::Clear();
-        Engine::UrlOpener::ResetForTests();
-        Engine::UrlOpener::SetMode(Engine::UrlOpener::Mode::Record);
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         Content::RegisterScenes(world);
     }
-    void TearDown() override {
-        Engine::UrlOpener::ResetForTests();
-        Engine::Settings::Clear();
-        Engine::Store::SetCurrent(nullptr);
-    }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // Loads "MainMenu" (the load lands at the end of a frame) and runs the frame its Starts run in.
     void OpenMenu() {

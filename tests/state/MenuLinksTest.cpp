@@ -16,6 +16,7 @@
 #include "content/MenuValues.h"
 #include "platform/core/Debug.h"
 #include "platform/os/UrlOpener.h"
+#include "tests/support/ProcessReset.h"
 
 using namespace Engine;
 
@@ -23,11 +24,8 @@ namespace {
 
 class UrlOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UrlOpener::ResetForTests();
-        UrlOpener::SetMode(UrlOpener::Mode::Record);
-    }
-    void TearDown() override { UrlOpener::ResetForTests(); }
+    void SetUp() override { TestSupport::ResetProcess(); }
+    void TearDown() override { TestSupport::ResetProcess(); }
 };
 
 TEST_F(UrlOpenerTest, OnlyWebAddressesAreOpened) {

@@ -13,6 +13,8 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "state/MainMenuHandler.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 using namespace Engine;
 
@@ -24,16 +26,15 @@ protected:
     static constexpr double kDt = 0.01;
 
     void SetUp() override {
-        store.OpenInMemory();
-        Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         GameObject* root = world.CreateGameObject("Menu");
         menu = root->AddComponent<MainMenuHandler>();
         menu->SettingButton = MakeGroup("SettingButton", 3);
         menu->Socialmediabutton = MakeGroup("Socialmediabutton", 3);
         world.Frame(kDt); // the menu's start, which sets the time scale back to 1
     }
-    void TearDown() override { Store::SetCurrent(nullptr); }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     GameObject* MakeGroup(const std::string& name, int items, bool shown = false) {
         GameObject* group = world.CreateGameObject(name);

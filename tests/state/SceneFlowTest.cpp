@@ -14,6 +14,8 @@
 #include "state/LevelSelectionHandler.h"
 #include "state/LoadingScriptHandler.h"
 #include "state/ModeSwitchManager.h"
+#include "tests/support/ProcessReset.h"
+#include "tests/support/engine/UiSupport.h"
 
 using namespace Engine;
 
@@ -22,14 +24,13 @@ namespace {
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.OpenInMemory();
-        Store::SetCurrent(&store);
-        Singleton<SoundManager>::ResetForTests();
+        TestSupport::ResetProcess(&world);
+        TestSupport::UseMemoryStore(store);
         GameObject* state = world.CreateGameObject("GameManager");
         gm = state->AddComponent<MainGame::GameManager>();
         catalogue = state->AddComponent<AudioClipsSource>();
     }
-    void TearDown() override { Store::SetCurrent(nullptr); }
+    void TearDown() override { TestSupport::ResetProcess(); }
 
     // A panel with ten level buttons and nine locks, shown once.
     LevelSelectionHandler* MakePanel(int locks = 9) {

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
+#include "tests/support/engine/EngineReset.h"
 
 namespace TweenTesting {
 
@@ -20,6 +21,7 @@ protected:
     Engine::World world;
     Engine::GameObject* box = world.CreateGameObject("Box");
 
+    void SetUp() override { TestSupport::ResetEngine(&world); }
     void Step(int frames = 1) { world.Frames(frames, kStep); }
     float ScaleX() const { return box->transform().localScale.x; }
 };

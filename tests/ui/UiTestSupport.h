@@ -11,19 +11,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
+#include "tests/support/engine/UiSupport.h"
 
 namespace UiTest {
 
 using namespace Engine;
 
-inline RectTransform* PlaceBox(GameObject* go, float x, float y, float w, float h) {
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->pivot = {0, 0};
-    rt->anchoredPosition = {x, y};
-    rt->sizeDelta = {w, h};
-    return rt;
-}
+using TestSupport::PlaceBox;
 
 struct UiWorld {
     World world;

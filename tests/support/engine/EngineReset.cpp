@@ -2,6 +2,7 @@
 
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/fpkit/PlayerWalker.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
@@ -18,6 +19,7 @@ void ResetEngine(Engine::World* current) {
     Engine::Renderer::ReleaseOwned();
     Engine::Renderer::SetCurrent(nullptr);
     Engine::Renderer::SetFactory(nullptr);
+    Engine::PlayerWalker::instance.Reset();
     if (current) current->MakeCurrent();
 }
 
