@@ -74,6 +74,17 @@ std::shared_ptr<Material> Solid(Color c, const std::string& name) {
     return Material::Make(c, Color::Black(), name);
 }
 
+// A material that also glows with a share of its own colour, so it stays readable when night falls.
+std::shared_ptr<Material> Glowing(Color c, const std::string& name) {
+    return Material::Make(c, {c.r * V::GlowShare, c.g * V::GlowShare, c.b * V::GlowShare, 1}, name);
+}
+
+// The lane's edge strips: one material for every tile, lit or not.
+const std::shared_ptr<Material>& LaneEdgeMaterial() {
+    static const std::shared_ptr<Material> edge = Material::Make(V::LaneEdge, V::LaneEdgeGlow, "laneEdge");
+    return edge;
+}
+
 // A drawn box with a collider of the same size, `size` across, its centre at `at` in the parent's space.
 GameObject* Box(Engine::World& world, GameObject* parent, const std::string& name, Vector3 at, Vector3 size,
                 std::shared_ptr<Material> material, const std::string& tag = "Untagged",
@@ -103,6 +114,16 @@ GameObject* TileBase(Engine::World& world, const std::string& kind, std::shared_
     GameObject* root = world.CreateGameObject(kind);
     root->tag = "Tile";
     Box(world, root, "Floor", {0, kFloorTop - 0.5f, 0}, {V::TileSize, 1, V::TileSize}, std::move(tileMat));
+    // Drawn only, no collider: the ball never touches them.
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* edge =
+            world.CreateGameObject(side < 0 ? "LaneEdgeLeft" : "LaneEdgeRight", &root->transform());
+        edge->transform().localPosition = {side * (V::TileSize - V::LaneEdgeWidth) / 2,
+                                           kFloorTop + V::LaneEdgeHeight / 2, 0};
+        edge->transform().localScale = {V::LaneEdgeWidth, V::LaneEdgeHeight, V::TileSize};
+        edge->AddComponent<Engine::MeshFilter>();
+        edge->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(LaneEdgeMaterial());
+    }
     // The ball's volume over the tile: leaving it starts the fall.
     auto* volume = root->AddComponent<Engine::BoxCollider>();
     volume->isTrigger = true;
@@ -121,7 +142,7 @@ void Opening(Engine::World& world, GameObject* root, float width, float bottom, 
 void Wall(Engine::World& world, GameObject* root, const std::string& name, float x0, float x1, float y0,
           float y1) {
     Box(world, root, name, {(x0 + x1) / 2, (y0 + y1) / 2, 0}, {x1 - x0, y1 - y0, kWallDepth},
-        Solid(V::Hurdle, "hurdle"), "gameove");
+        Glowing(V::Hurdle, "hurdle"), "gameove");
 }
 
 // The three hurdles, each passed by one shape only: a narrow tall gate (the pillar), a low wide slot
@@ -218,7 +239,7 @@ GameObject* Shape(Engine::World& world, GameObject* ball, const std::string& nam
     drawn->transform().localScale = size;
     drawn->AddComponent<Engine::MeshFilter>()->mesh = look;
     auto* r = drawn->AddComponent<Engine::MeshRenderer>();
-    r->SetSharedMaterial(Solid(colour, name));
+    r->SetSharedMaterial(Glowing(colour, name));
     go->AddComponent<playerController>()->sparkle = sparkle;
     return go;
 }

@@ -27,6 +27,14 @@ inline constexpr Engine::Color BallColour = Engine::Color::Rgb255(233, 30, 99); 
 inline constexpr Engine::Color PillarColour = Engine::Color::Rgb255(255, 193, 7); // yellow
 inline constexpr Engine::Color SlabColour = Engine::Color::Rgb255(0, 188, 212);   // cyan
 inline constexpr Engine::Color Sparkle = Engine::Color::Rgb255(255, 235, 59);
+// Night dims the lane's tiles to the night colour and the light to nothing; what the child must see
+// glows by itself: the lane's edges, the hurdles and the ball give off a share of their own colour.
+inline constexpr Engine::Color LaneEdge = Engine::Color::Rgb255(230, 240, 255);
+inline constexpr Engine::Color LaneEdgeGlow = Engine::Color::Rgb255(140, 190, 255);
+inline constexpr float GlowShare = 0.4f;       // of the hurdles' and the ball's colour
+inline constexpr float LaneEdgeWidth = 0.14f;  // units, on each side of a tile's top
+inline constexpr float LaneEdgeHeight = 0.06f; // units above the tile's top
+
 inline constexpr Engine::Color ScoreInk = Engine::Color::Rgb255(40, 40, 60);
 
 } // namespace Content::ShapeValues

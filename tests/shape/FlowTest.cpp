@@ -1,9 +1,12 @@
 // The controller's states: opening fade, panels, Escape and resume, the day/night cycle.
+#include <algorithm>
 #include <cmath>
 
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/shape/RunnerFixture.h"
 
 TEST_F(Runner, OpeningFadeCountsFramesNotSeconds) {
@@ -144,4 +147,36 @@ TEST_F(Runner, EscapeDuringTheOpeningFadeDropsItAndTheMenuFollows) {
     game().resumeGame();
     EXPECT_EQ(game().gameState, gameScript::GameState::menu);
     EXPECT_TRUE(Shown("MenuPanel"));
+}
+
+TEST_F(Runner, AtNightTheLaneEdgesHurdlesAndBallGlowWhileTheTilesKeepTheNightColour) {
+    OpenToMenu();
+    StartRun();
+    Find("Jelly")->SetActive(false); // the ball stays for the cycle; its shapes are looked at below
+    Frames(14 * 60 + 62 + 60);
+    ASSERT_LE(Find("DayLight")->GetComponent<Engine::Light>()->intensity, 0.02f);
+    EXPECT_NEAR(game().tileMat->color.b, 0.04296875f, 0.02f) << "the night colour is kept";
+    auto glow = [](const Engine::GameObject* go) {
+        const auto* r = go ? go->GetComponent<Engine::MeshRenderer>() : nullptr;
+        const auto m = r ? r->sharedMaterial() : nullptr;
+        return m ? std::max({m->emissionColor.r, m->emissionColor.g, m->emissionColor.b}) : 0.0f;
+    };
+    int hurdles = 0;
+    for (Engine::GameObject* tile : Tiles()) {
+        for (const char* edge : {"LaneEdgeLeft", "LaneEdgeRight"}) {
+            Engine::Transform* e = tile->transform().Find(edge);
+            ASSERT_NE(e, nullptr) << "every tile has both edges";
+            EXPECT_GE(glow(e->gameObject()), 0.4f);
+            EXPECT_EQ(e->gameObject()->GetComponent<Engine::Collider>(), nullptr) << "drawn only";
+        }
+        for (Engine::Transform* part : tile->transform().Children())
+            if (part->gameObject()->CompareTag("gameove") &&
+                part->gameObject()->GetComponent<Engine::MeshRenderer>()) {
+                ++hurdles;
+                EXPECT_GE(glow(part->gameObject()), 0.2f) << part->gameObject()->name;
+            }
+    }
+    EXPECT_GT(hurdles, 0);
+    for (const char* shape : {"Jelly/Ball/Body", "Jelly/Pillar/Body", "Jelly/Slab/Body"})
+        EXPECT_GE(glow(world.Find(shape, true)), 0.2f) << shape;
 }
