@@ -11,6 +11,8 @@
 #include "app/DriverAds.h"
 #include "app/DriverArgs.h"
 #include "app/DriverUi.h"
+#include "platform/ads/AdSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
@@ -106,12 +108,20 @@ void SkipByteOrderMark(std::string& line) {
 
 } // namespace
 
-Driver::Driver(GameApp& app) : app_(app), log_(std::make_shared<Engine::LogCapture>()) {
+Driver::Driver(GameApp& app, bool record) : app_(app) {
+    if (record) Record();
+}
+
+void Driver::Record() {
+    if (log_) return;
+    log_ = std::make_shared<Engine::LogCapture>(kMaxLogLines);
     Engine::Debug::AddSink(log_);
+    Engine::AdSystem::Of(app_.world()).SetRecording(true);
+    Engine::AudioSystem::Of(app_.world()).SetRecording(true);
 }
 
 Driver::~Driver() {
-    Engine::Debug::RemoveSink(log_);
+    if (log_) Engine::Debug::RemoveSink(log_);
 }
 
 bool Driver::Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
@@ -459,6 +469,7 @@ CommandResult Driver::Prefs(const Words&) {
 }
 
 CommandResult Driver::Log(const Words&) {
+    if (!log_) return CommandResult::Fail("log: this run keeps no log for the driver");
     std::string lines = "[";
     bool first = true;
     for (auto& line : log_->Take()) {
@@ -468,28 +479,35 @@ CommandResult Driver::Log(const Words&) {
     }
     CommandResult r;
     r.fields.Raw("lines", lines + "]");
+    // Only the newest lines are kept; say how many older ones went.
+    if (size_t dropped = log_->TakeDropped()) r.fields.Num("dropped", dropped);
     return r;
 }
 
 CommandResult Driver::ExpectLog(const Words& w) {
+    if (!log_) return CommandResult::Fail("expect-log: this run keeps no log for the driver");
     auto lines = log_->Take();
+    size_t dropped = log_->TakeDropped();
     for (auto& line : lines)
         if (line.text.find(w[1]) != std::string::npos) return {};
     std::string found = lines.empty() ? "no lines" : "last line '" + lines.back().text + "'";
     return CommandResult::Fail("expected a log line containing '" + w[1] + "', found " + found + " (" +
-                               std::to_string(lines.size()) + " since the last read)");
+                               std::to_string(lines.size()) + " since the last read" +
+                               (dropped ? ", " + std::to_string(dropped) + " older ones dropped" : "") + ")");
 }
 
 CommandResult Driver::Played(const Words&) {
     std::string clips = "[";
     bool first = true;
-    for (auto& e : TakePlayed(app_.world())) {
+    size_t dropped = 0;
+    for (auto& e : TakePlayed(app_.world(), dropped)) {
         if (!first) clips += ",";
         first = false;
         clips += e;
     }
     CommandResult r;
     r.fields.Raw("clips", clips + "]");
+    if (dropped) r.fields.Num("dropped", dropped);
     return r;
 }
 

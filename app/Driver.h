@@ -51,7 +51,13 @@ struct DriverCommand {
 
 class Driver {
 public:
-    explicit Driver(GameApp& app);
+    // Lines, sounds and adverts kept for `log`, `played` and `ads`, each the newest this many.
+    static constexpr size_t kMaxLogLines = 10'000;
+    // `record`: keep the log, sounds and adverts for the read commands (a script, --drive, a demo); a
+    // driver that only runs frames for a plain session keeps nothing.
+    explicit Driver(GameApp& app, bool record = true);
+    // Starts keeping them (for a demo that a plain start falls back to).
+    void Record();
     ~Driver();
 
     // The command table, in the order `help` lists it.

@@ -17,6 +17,7 @@ CommandResult ShownAdverts(Engine::World& world) {
     }
     CommandResult r;
     r.fields.Raw("ads", list + "]");
+    if (size_t dropped = Engine::AdSystem::Of(world).TakeDroppedShown()) r.fields.Num("dropped", dropped);
     return r;
 }
 

@@ -111,10 +111,11 @@ bool ReadField(Engine::GameObject* go, const std::string& field, std::string& ou
     return false;
 }
 
-std::vector<std::string> TakePlayed(Engine::World& world) {
+std::vector<std::string> TakePlayed(Engine::World& world, size_t& dropped) {
     std::vector<std::string> out;
     Engine::HeadlessAudioDevice* device = Engine::AudioSystem::Of(world).Headless();
     if (!device) return out; // a real sound card: nothing recorded
+    dropped = device->TakeDropped();
     for (const Engine::PlayEvent& e : device->Take())
         out.push_back(JsonObject().Str("name", e.clip).Str("kind", Engine::SoundKindName(e.kind)).Build());
     return out;

@@ -20,8 +20,9 @@ void DescribeUi(Engine::GameObject* go, JsonObject& out);
 void DescribeUiForTree(Engine::GameObject* go, JsonObject& out);
 // Reads text / interactable / fill as the text an `expect` compares; false if the object has no such field.
 bool ReadField(Engine::GameObject* go, const std::string& field, std::string& out);
-// Clips started since the last call, as JSON objects {"name":…,"kind":"music"|"effect"}.
-std::vector<std::string> TakePlayed(Engine::World& world);
+// Clips started since the last call, as JSON objects {"name":…,"kind":"music"|"effect"}; `dropped` gets
+// how many older ones the record's cap left out.
+std::vector<std::string> TakePlayed(Engine::World& world, size_t& dropped);
 
 // Pointer down and up at the centre of the first active button named `name` or bound to an operation
 // named `name` (or whose own or child text equals it when `byLabel`), through the hit test. Returns an

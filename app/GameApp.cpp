@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "content/GameContent.h"
+#include "platform/ads/AdSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/os/UrlOpener.h"
@@ -35,6 +37,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     // A headless run records the addresses it would open instead of starting a browser.
     Engine::UrlOpener::SetHeadless(options_.headless);
     world_ = std::make_unique<Engine::World>();
+    // Nobody reads the adverts shown or the sounds started unless a driver is attached (it turns them on).
+    Engine::AdSystem::Of(*world_).SetRecording(false);
+    Engine::AudioSystem::Of(*world_).SetRecording(false);
 }
 
 GameApp::~GameApp() {

@@ -118,8 +118,10 @@ int main(int argc, char** argv) {
     if (!quiet) Engine::Debug::AddSink(stderrLog);
 
     App::GameApp game(options);
-    App::Driver driver(game); // before Boot, so `log` also shows what opening the store said
     const bool driven = !script.empty() || drive || !autoplay.empty();
+    // Before Boot, so `log` also shows what opening the store said. A plain session has no one to read
+    // the log, sounds or adverts the driver would keep, so it keeps none.
+    App::Driver driver(game, driven);
 
     std::unique_ptr<App::WindowRunner> runner;
     bool fellBack = false;
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
                 std::printf("No display could be opened (%s): running --autoplay math --headless instead.\n",
                             why.c_str());
                 fellBack = true;
+                driver.Record();
             }
         }
     }

@@ -117,6 +117,15 @@ void AdSystem::SetCard(AdTestCard* card) {
     card_ = card;
 }
 
+void AdSystem::RecordShown(const std::string& network) {
+    if (!recording_) return;
+    if (shown_.size() >= kMaxShown) {
+        shown_.erase(shown_.begin());
+        ++droppedShown_;
+    }
+    shown_.push_back(network);
+}
+
 std::vector<std::string> AdSystem::TakeShown() {
     std::vector<std::string> out = std::move(shown_);
     shown_.clear();

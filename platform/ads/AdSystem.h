@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -59,9 +60,15 @@ public:
     // The card being shown, or null.
     AdTestCard* Card() const;
     void SetCard(AdTestCard* card);
-    void RecordShown(const std::string& network) { shown_.push_back(network); }
+    // Kept for the automation driver while one is attached (on by default for tests), at most
+    // kMaxShown of them, the newest.
+    static constexpr size_t kMaxShown = 1000;
+    void SetRecording(bool on) { recording_ = on; }
+    void RecordShown(const std::string& network);
     // Networks ("A", "B") of the adverts shown since the last call, oldest first.
     std::vector<std::string> TakeShown();
+    // Adverts left out of the record for the cap since the last call.
+    size_t TakeDroppedShown() { return std::exchange(droppedShown_, 0); }
     const std::vector<std::string>& ShownSinceTake() const { return shown_; }
 
     // Runs a network callback: an error inside it becomes one log line instead of leaving the frame.
@@ -87,6 +94,8 @@ private:
 
     Ref<AdTestCard> card_;
     std::vector<std::string> shown_;
+    bool recording_ = true;
+    size_t droppedShown_ = 0;
     World* world_ = nullptr;
 };
 

@@ -14,7 +14,13 @@ AudioSystem::AudioSystem() : device_(std::make_shared<HeadlessAudioDevice>()) {}
 
 void AudioSystem::SetDevice(std::shared_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_shared<HeadlessAudioDevice>();
+    if (HeadlessAudioDevice* headless = Headless()) headless->SetRecording(recording_);
     device_->PublishVoices(Voices());
+}
+
+void AudioSystem::SetRecording(bool on) {
+    recording_ = on;
+    if (HeadlessAudioDevice* headless = Headless()) headless->SetRecording(on);
 }
 
 HeadlessAudioDevice* AudioSystem::Headless() const {

@@ -29,6 +29,8 @@ public:
     // nullptr goes back to a fresh headless device. Voices already playing are not started again on the
     // new device; it gets them with the next published list.
     void SetDevice(std::shared_ptr<AudioDevice> device);
+    // Whether the headless device, now and after SetDevice, keeps a record of what started.
+    void SetRecording(bool on);
     AudioDevice& device() const { return *device_; }
     std::shared_ptr<AudioDevice> SharedDevice() const { return device_; }
     HeadlessAudioDevice* Headless() const; // the device, when it is the headless one
@@ -72,6 +74,7 @@ private:
     StopEvent StopOf(const Voice& v, bool ended) const;
 
     std::shared_ptr<AudioDevice> device_;
+    bool recording_ = true;
     std::vector<Voice> voices_;
     std::vector<Ref<AudioLowPassFilter>> filters_;
     uint64_t nextId_ = 1;

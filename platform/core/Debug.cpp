@@ -1,5 +1,7 @@
 #include "platform/core/Debug.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -79,9 +81,23 @@ void BoundedFileSink::Write(LogLevel level, std::string_view text) {
 
 void LogCapture::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
+    if (keep_ > 0 && lines_.size() >= 2 * keep_) Trim(); // trimmed in batches, so a flood stays cheap
+}
+
+void LogCapture::Trim() {
+    if (keep_ == 0 || lines_.size() <= keep_) return;
+    size_t excess = lines_.size() - keep_;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(excess));
+    dropped_ += excess;
+}
+
+size_t LogCapture::TakeDropped() {
+    Trim();
+    return std::exchange(dropped_, 0);
 }
 
 std::vector<LogLine> LogCapture::Take() {
+    Trim();
     std::vector<LogLine> out;
     out.swap(lines_);
     return out;

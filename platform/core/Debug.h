@@ -70,15 +70,23 @@ struct LogLine {
 // Keeps lines in memory so tests and the automation driver can read them back in order.
 class LogCapture : public LogSink {
 public:
+    // keep > 0: at most that many lines are kept, the newest; the older ones are counted as dropped.
+    explicit LogCapture(size_t keep = 0) : keep_(keep) {}
     void Write(LogLevel level, std::string_view text) override;
     std::vector<LogLine> Take(); // lines since the last Take, then forgets them
+    // Lines dropped for the cap since the last call.
+    size_t TakeDropped();
     const std::vector<LogLine>& Lines() const { return lines_; }
     bool Contains(std::string_view fragment) const; // any line since the last Take contains it
     size_t Count(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
 private:
+    void Trim();
+
     std::vector<LogLine> lines_;
+    size_t keep_ = 0;
+    size_t dropped_ = 0;
 };
 
 class Debug {
