@@ -11,8 +11,6 @@
 #include "app/DriverAds.h"
 #include "app/DriverArgs.h"
 #include "app/DriverUi.h"
-#include "platform/ads/AdSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
@@ -116,8 +114,7 @@ void Driver::Record() {
     if (log_) return;
     log_ = std::make_shared<Engine::LogCapture>(kMaxLogLines);
     Engine::Debug::AddSink(log_);
-    Engine::AdSystem::Of(app_.world()).SetRecording(true);
-    Engine::AudioSystem::Of(app_.world()).SetRecording(true);
+    app_.SetRecording(true);
 }
 
 Driver::~Driver() {

@@ -37,9 +37,16 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     // A headless run records the addresses it would open instead of starting a browser.
     Engine::UrlOpener::SetHeadless(options_.headless);
     world_ = std::make_unique<Engine::World>();
-    // Nobody reads the adverts shown or the sounds started unless a driver is attached (it turns them on).
-    Engine::AdSystem::Of(*world_).SetRecording(false);
-    Engine::AudioSystem::Of(*world_).SetRecording(false);
+}
+
+void GameApp::SetRecording(bool on) {
+    recording_ = on;
+    if (booted_) ApplyRecording();
+}
+
+void GameApp::ApplyRecording() {
+    Engine::AdSystem::Of(*world_).SetRecording(recording_);
+    Engine::AudioSystem::Of(*world_).SetRecording(recording_);
 }
 
 GameApp::~GameApp() {
@@ -66,6 +73,9 @@ void GameApp::Boot() {
     for (const std::string& s : options_.settings)
         Engine::Settings::SetFromAssignment(s);
     Engine::Store::SetCurrent(&store_);
+    // The advert system reads its settings when it is made, so not before they are loaded.
+    booted_ = true;
+    ApplyRecording();
     Content::RegisterScenes(*world_);
     world_->LoadScene(0);
     world_->Frame(0); // the load happens at the end of this frame; nothing has run yet

@@ -40,6 +40,8 @@ public:
     const Options& options() const { return options_; }
     uint64_t seed() const { return seed_; }
     double frameTime = 1.0 / 60; // seconds per frame when the driver steps the clock
+    // Keep the adverts shown and the sounds started for a driver to read (off: nobody reads them).
+    void SetRecording(bool on);
 
 private:
     Options options_;
@@ -48,6 +50,10 @@ private:
     std::unique_ptr<Engine::World> world_;
     std::shared_ptr<Engine::FileSink> fileLog_;
     std::shared_ptr<Engine::BoundedFileSink> dataLog_; // game.log in the data folder
+    bool recording_ = false;
+    bool booted_ = false;
+
+    void ApplyRecording();
 };
 
 } // namespace App
