@@ -9,6 +9,7 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "platform/core/World.h"
+#include "state/GameModes.h"
 
 namespace App {
 
@@ -267,15 +268,16 @@ int Autoplay::PlayMath(const AutoplayOptions& options) {
         // The level selection only offers what has been earned; the demo earns it by setting it.
         CommandResult prefs = Run({"prefs"});
         const std::string json = prefs.fields.Build();
-        const size_t at = json.find("\"UnlockLevel_1\":");
+        const std::string key = MainGame::ProgressKey(MainGame::ToInt(MainGame::GameModes::MathQuiz));
+        const size_t at = json.find("\"" + key + "\":");
         long long unlocked = 0;
         if (at != std::string::npos) {
-            const size_t from = at + 16;
+            const size_t from = at + key.size() + 3;
             ReadInt(json.substr(from, json.find_first_of(",}", from) - from), unlocked);
         }
         if (unlocked < level) {
             out_ << "Level " << level << " is locked: unlocking it for the demo\n";
-            Run({"set-pref", "UnlockLevel_1", std::to_string(level)});
+            Run({"set-pref", key, std::to_string(level)});
         }
     }
     if (!Press("PlayButtonClick", "Main menu")) return stuck("in the main menu");

@@ -11,6 +11,7 @@
 #include "platform/store/Store.h"
 #include "shape/gameScript.h"
 #include "shape/jelly.h"
+#include "state/GameModes.h"
 
 namespace App {
 
@@ -128,9 +129,10 @@ int AutoplayShape::PlayShape(const AutoplayOptions& options) {
     if (!waitFor([&] { return ok({"expect-state", "scene", "MainMenu"}); }, 600))
         return stuck("before the main menu");
     closeAdverts();
-    if (options.level > 1 && app_.store().GetInt("UnlockLevel_2", 0) < options.level) {
+    const std::string key = MainGame::ProgressKey(MainGame::ToInt(MainGame::GameModes::ShapeMode));
+    if (options.level > 1 && app_.store().GetInt(key, 0) < options.level) {
         out_ << "Level " << options.level << " is locked: unlocking it for the demo\n";
-        run({"set-pref", "UnlockLevel_2", std::to_string(options.level)});
+        run({"set-pref", key, std::to_string(options.level)});
     }
     if (!press("PlayButtonClick", "Main menu")) return stuck("in the main menu");
     if (!press("ShapeMode", "Choosing the shape runner")) return stuck("choosing the mode");

@@ -24,6 +24,7 @@
 #include "shape/gameScript.h"
 #include "shape/playerController.h"
 #include "state/GameManager.h"
+#include "state/GameModes.h"
 #include "state/UiManager.h"
 
 using namespace Engine;
@@ -44,7 +45,7 @@ struct RunnerScene {
         {
             World::Batch batch(world);
             auto* state = world.CreateGameObject("GameManager")->AddComponent<MainGame::GameManager>();
-            state->GameMode = 2;
+            state->GameMode = MainGame::ToInt(MainGame::GameModes::ShapeMode);
             state->SelectedLevel = 1;
             Content::FillCatalogue(
                 *world.CreateGameObject("AudioClipsSource")->AddComponent<AudioClipsSource>());
