@@ -12,8 +12,10 @@
 #include <emscripten.h>
 #endif
 
+#include "content/Pictures.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/GlRenderer.h"
+#include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
 
 namespace App {
 
@@ -85,6 +88,10 @@ bool WindowRunner::Open(const WindowSettings& s, std::string& error) {
         phase->Attach(this);
     else
         world.GetOrAddSystem<Phase>(this);
+    auto icon = Content::Pictures::AppIcon(128);
+    std::vector<uint8_t> topDown = icon->rgba;
+    Engine::Sdl::Screenshot::FlipRows(topDown, icon->width, icon->height); // sprites are stored bottom-up
+    window_->SetIcon(icon->width, icon->height, topDown.data());
     Engine::Debug::Log("Window: " + window_->GlDescription() + " through SDL's " + window_->VideoDriver() +
                        " driver");
 
@@ -131,6 +138,7 @@ bool WindowRunner::Step() {
     Clock::time_point start = Clock::now();
     Engine::Sdl::SdlInput::Pump pump = input_->Poll(world, true);
     if (pump.quit) return false;
+    if (pump.toggleFullscreen) ToggleFullscreen();
     if (input_->Paused() != paused_) SetPaused(input_->Paused());
     if (paused_) {
         // Frozen: nothing advances, but the window still shows the last frame when asked to.
@@ -175,9 +183,54 @@ int WindowRunner::Run() {
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
+    SaveGeometry();
     return 0;
 }
 #endif
+
+namespace {
+// The store's keys for the window's last size, place and full-screen state.
+constexpr const char* kWidthKey = "window.width";
+constexpr const char* kHeightKey = "window.height";
+constexpr const char* kXKey = "window.x";
+constexpr const char* kYKey = "window.y";
+constexpr const char* kFullscreenKey = "window.fullscreen";
+} // namespace
+
+void WindowRunner::ToggleFullscreen() {
+    if (settings_.driven) return; // a script's pictures keep the size it asked for
+    if (!window_->SetFullscreen(!window_->Fullscreen())) {
+        Engine::Debug::LogWarning("Window: full screen was refused by the window system");
+        return;
+    }
+    SaveGeometry();
+}
+
+void WindowRunner::RestoreGeometry(bool sizeGiven) {
+    Engine::Store& store = app_.store();
+    if (settings_.driven || !store.HasKey(kWidthKey)) return;
+    if (!sizeGiven) {
+        const int w = store.GetInt(kWidthKey), h = store.GetInt(kHeightKey);
+        if (w >= 320 && h >= 180 && w <= 16384 && h <= 16384) window_->Resize(w, h);
+        if (store.HasKey(kXKey)) window_->Move(store.GetInt(kXKey), store.GetInt(kYKey));
+    }
+    if (store.GetInt(kFullscreenKey) == 1) window_->SetFullscreen(true);
+}
+
+void WindowRunner::SaveGeometry() {
+    if (settings_.driven || !window_) return;
+    Engine::Store& store = app_.store();
+    const bool full = window_->Fullscreen();
+    store.SetInt(kFullscreenKey, full ? 1 : 0);
+    if (full) return; // the windowed size and place stay what they were, to come back to
+    int w = 0, h = 0, x = 0, y = 0;
+    window_->WindowSize(w, h);
+    window_->Position(x, y);
+    store.SetInt(kWidthKey, w);
+    store.SetInt(kHeightKey, h);
+    store.SetInt(kXKey, x);
+    store.SetInt(kYKey, y);
+}
 
 int WindowRunner::RunBench(int frames, std::ostream& out) {
     Engine::World& world = app_.world();

@@ -52,6 +52,15 @@ public:
     // "frames N median X ms p99 Y ms", "first frame X ms", "peak memory X MB".
     int RunBench(int frames, std::ostream& out);
 
+    // Puts the window where the player left it last time (size, place, full screen), from the store;
+    // after Boot, since the store opens there. A size given on the command line wins.
+    void RestoreGeometry(bool sizeGiven);
+    // Remembers the window's size, place and full-screen state in the store.
+    void SaveGeometry();
+    // F11 and Alt+Enter: full screen on, or back to the window; remembered at once.
+    void ToggleFullscreen();
+    const Engine::Sdl::SdlWindow* Window() const { return window_.get(); }
+
     // Milliseconds from the process start to the end of the first frame drawn after Boot; negative
     // until then.
     double FirstFrameMs() const { return firstFrameMs_; }

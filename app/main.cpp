@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::string iconDir;
     cli.add_option("--write-icons", iconDir,
                    "Write the game's icon as DIR/48.png, 128.png, 256.png, then exit");
-    cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
+    auto* windowSizeOption =
+        cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
     std::string autoplay;
     int autoplayLevel = 1;
     auto* autoplayOption =
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         });
     }
     game.Boot();
+    if (runner && benchFrames == 0) runner->RestoreGeometry(windowSizeOption->count() > 0);
 
     int status = 0;
     if (!script.empty()) {

@@ -147,8 +147,9 @@ void SdlInput::Simulate(const SdlWindow& window, WindowChange change) {
     SDL_PushEvent(&e);
 }
 
-void SdlInput::SimulateKey(int scancode, bool down) {
+void SdlInput::SimulateKey(int scancode, bool down, bool alt) {
     SDL_Event e{};
+    e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
@@ -230,8 +231,15 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!forward || e.key.repeat) break;
-            KeyCode key = KeyFromScancode(e.key.keysym.scancode);
+            if (e.key.repeat) break;
+            const SDL_Scancode code = e.key.keysym.scancode;
+            if (code == SDL_SCANCODE_F11 || ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                                             (e.key.keysym.mod & KMOD_ALT))) {
+                if (e.type == SDL_KEYDOWN) pump.toggleFullscreen = true;
+                break;
+            }
+            if (!forward) break;
+            KeyCode key = KeyFromScancode(code);
             bool down = e.type == SDL_KEYDOWN;
             if (down && key == KeyCode::Backspace) text_.Backspace(world);
             if (down && key == KeyCode::Return) {

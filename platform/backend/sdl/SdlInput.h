@@ -22,7 +22,8 @@ public:
     struct Pump {
         bool quit = false; // the window was closed
         bool resized = false;
-        bool redraw = false; // the window system lost what was shown
+        bool redraw = false;           // the window system lost what was shown
+        bool toggleFullscreen = false; // F11 or Alt+Enter: the window's own key, not the game's
     };
     // Takes every waiting event. The window's own events always count; the player's keys, pointer and
     // text reach the world only with `forwardInput` (a script driving the window plays alone).
@@ -42,7 +43,7 @@ public:
     // (tests of the pause and release rules without a window manager or a keyboard).
     enum class WindowChange { FocusLost, FocusGained, Minimized, Restored };
     static void Simulate(const SdlWindow& window, WindowChange change);
-    static void SimulateKey(int scancode, bool down);
+    static void SimulateKey(int scancode, bool down, bool alt = false);
     static void SimulateMouseButton(const SdlWindow& window, int x, int y,
                                     bool down); // window points, top-left
 

@@ -149,4 +149,28 @@ void SdlWindow::Resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void SdlWindow::SetIcon(int width, int height, const uint8_t* rgba) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool SdlWindow::SetFullscreen(bool on) {
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::Position(int& x, int& y) const {
+    SDL_GetWindowPosition(window_, &x, &y);
+}
+
+void SdlWindow::Move(int x, int y) {
+    SDL_SetWindowPosition(window_, x, y);
+}
+
 } // namespace Engine::Sdl

@@ -3,6 +3,7 @@
 // headless run draws its screenshots on (SDL's offscreen video driver, EGL on Mesa).
 //
 // This header does not include SDL: the game's code above platform/ never sees it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,14 @@ public:
     void WindowSize(int& width, int& height) const;
     // Asks the window system for a new size (tests and --window-size); the resize event follows.
     void Resize(int width, int height);
+    // The window system's picture of the game: RGBA rows, top row first.
+    void SetIcon(int width, int height, const uint8_t* rgba);
+    // Full screen on the window's display at the desktop's resolution; false when refused.
+    bool SetFullscreen(bool on);
+    bool Fullscreen() const;
+    // Top-left corner on the desktop, in points.
+    void Position(int& x, int& y) const;
+    void Move(int x, int y);
     bool Offscreen() const { return offscreen_; }
     const std::string& VideoDriver() const { return driver_; }
     const std::string& GlDescription() const { return gl_; } // "OpenGL ES 3.2 Mesa … / llvmpipe …"
