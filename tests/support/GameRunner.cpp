@@ -47,10 +47,18 @@ GameRun GameRunner::Script(const std::string& script, const std::vector<std::str
 }
 
 GameRun GameRunner::Run(const std::vector<std::string>& args, const std::string& input) {
-    std::string inPath = dir_ + "/stdin.txt", outPath = dir_ + "/stdout.txt", errPath = dir_ + "/stderr.txt";
+    return RunGameBinary(dir_, args, input);
+}
+
+GameRun RunGameBinary(const std::string& workDir, const std::vector<std::string>& args,
+                      const std::string& input, const std::map<std::string, std::string>& env) {
+    std::string inPath = workDir + "/stdin.txt", outPath = workDir + "/stdout.txt",
+                errPath = workDir + "/stderr.txt";
     std::ofstream(inPath) << input;
     pid_t pid = fork();
     if (pid == 0) {
+        for (auto& [k, v] : env)
+            v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
         int in = open(inPath.c_str(), O_RDONLY);
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real game binary on a script of its own, with a fresh data folder, and keeps what it said.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@ struct GameRun {
     std::string out;
     std::string err;
 };
+
+// Runs the game binary with exactly `args`, `input` on standard input and the environment changes in
+// `env` (an empty value unsets); standard input, output and error go through files in `workDir`.
+GameRun RunGameBinary(const std::string& workDir, const std::vector<std::string>& args,
+                      const std::string& input = "", const std::map<std::string, std::string>& env = {});
 
 class GameRunner {
 public:

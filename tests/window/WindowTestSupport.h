@@ -20,6 +20,7 @@
 
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/core/Color.h"
+#include "tests/support/GameRunner.h"
 
 namespace WindowTest {
 
@@ -99,10 +100,7 @@ private:
     std::string why_;
 };
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using ::GameRun;
 
 // A fresh folder for one test's data and pictures, removed afterwards.
 class Scratch {
@@ -128,39 +126,7 @@ private:
 // Runs the game binary with `args` and the environment changes in `env` (an empty value unsets).
 inline GameRun RunGame(const Scratch& scratch, const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& env = {}, const std::string& input = "") {
-    std::string inPath = scratch.Path("stdin.txt"), outPath = scratch.Path("stdout.txt"),
-                errPath = scratch.Path("stderr.txt");
-    std::ofstream(inPath) << input;
-    pid_t pid = fork();
-    if (pid == 0) {
-        for (auto& [k, v] : env)
-            v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
-        int in = open(inPath.c_str(), O_RDONLY);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<std::string> copy = args;
-        std::string binary = GAME_BINARY;
-        std::vector<char*> argv{binary.data()};
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    GameRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    auto slurp = [](const std::string& p) {
-        std::ifstream f(p);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    };
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    return run;
+    return RunGameBinary(scratch.Path("."), args, input, env);
 }
 
 // Feeds `commands` to `game --drive` (answers one JSON line each; a failed command does not stop the
