@@ -197,6 +197,9 @@ std::span<const DriverCommand> Driver::Commands() {
         {"ad-close", 0, 0, "", "close the advert being shown, as its close button does",
          &Call<&Driver::Adverts>},
         {"tree", 0, 1, "[NAME]", "the object hierarchy, all or under NAME", &Call<&Driver::Tree>},
+        {"remove", 1, 1, "NAME",
+         "remove an object (active or not) and its children, then one frame: content faults on purpose",
+         &Call<&Driver::Remove>},
         {"screenshot", 1, 1, "FILE", "save the current frame as PNG", &Call<&Driver::Screenshot>},
         {"help", 0, 1, "[NAME]", "the commands, or one command, with their arguments", &Call<&Driver::Help>},
         {"quit", 0, 0, "", "end the run", &Call<&Driver::Quit>},
@@ -269,6 +272,18 @@ CommandResult Driver::Screenshot(const Words& w) {
     if (!renderer) return CommandResult::Fail("screenshot: no renderer is available: " + why);
     if (!renderer->Screenshot(app_.world(), w[1], why)) return CommandResult::Fail("screenshot: " + why);
     return {};
+}
+
+CommandResult Driver::Remove(const Words& w) {
+    // A fault injected on purpose: whatever refers to the object now finds it gone, as after a broken
+    // content build. The removal happens at the end of the frame that follows, as any removal does.
+    Engine::GameObject* go = FindObject(w[1], true);
+    if (!go) return CommandResult::Fail("remove: no object named '" + w[1] + "'");
+    CommandResult r;
+    r.fields = JsonObject().Str("name", go->name);
+    app_.world().Destroy(go);
+    RunFrames(1);
+    return r;
 }
 
 CommandResult Driver::Help(const Words& w) {

@@ -118,6 +118,7 @@ private:
     CommandResult Tree(const Words& w);
     CommandResult Screenshot(const Words& w);
     CommandResult Help(const Words& w);
+    CommandResult Remove(const Words& w);
     CommandResult Quit(const Words& w);
 
     CommandResult PressBy(const Words& w, bool byLabel);

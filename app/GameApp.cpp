@@ -4,14 +4,50 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/AdsManager.h"
 #include "content/GameContent.h"
+#include "content/MathValues.h"
+#include "content/MenuValues.h"
 #include "platform/ads/AdSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/os/UrlOpener.h"
+#include "shape/ButtonFacebook.h"
+#include "shape/ButtonRate.h"
 
 namespace App {
+
+std::vector<std::string> KnownSettings() {
+    using Ads = AdsManager;
+    using namespace Content;
+    return {
+        Engine::AdSystem::kReadyASetting,
+        Engine::AdSystem::kReadyBSetting,
+        Ads::NetworkAAppId.key,
+        Ads::InterstitialUnitId.key,
+        Ads::BannerUnitId.key,
+        Ads::NetworkBGameId.key,
+        Ads::RequestChildDirected.key,
+        Ads::RequestGender.key,
+        Ads::RequestBirthday.key,
+        Ads::RequestKeywords.key,
+        Ads::RequestBackground.key,
+        Ads::RequestTestDevices.key,
+        MenuValues::RateUs.key,
+        MenuValues::MoreGames.key,
+        MenuValues::SocialPage.key,
+        MenuValues::SocialNews.key,
+        MenuValues::PrivacyPage.key,
+        MathValues::SocialApp.key,
+        Orevault::GUI::ButtonRate::kStoreSetting,
+        Orevault::GUI::ButtonRate::kIdSetting,
+        Orevault::GUI::ButtonFacebook::kPageSetting,
+        Orevault::GUI::ButtonFacebook::kProfileSetting,
+        "font.regular", // read by the window's renderer
+        "font.bold",
+    };
+}
 
 std::string DefaultDataDir() {
 #ifdef __EMSCRIPTEN__
@@ -69,6 +105,7 @@ void GameApp::Boot() {
     else
         dataLog_.reset();
     store_.Open((std::filesystem::path(dir) / "prefs.db").string());
+    Engine::Settings::SetKnownKeys(KnownSettings());
     Engine::Settings::LoadFile((std::filesystem::path(dir) / "settings.ini").string());
     for (const std::string& s : options_.settings)
         Engine::Settings::SetFromAssignment(s);

@@ -28,6 +28,9 @@ struct Options {
 // ~/.local/share/little-quests, else a folder beside the working directory.
 std::string DefaultDataDir();
 
+// Every setting the game reads, so a misspelt key in settings.ini or --set gets a warning.
+std::vector<std::string> KnownSettings();
+
 class GameApp {
 public:
     explicit GameApp(Options options);

@@ -1,6 +1,7 @@
 // The game binary: command line, then the window (or, headless, the automation driver or a plain run).
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -19,11 +20,21 @@
 
 namespace {
 
-// "WxH" in window points; each side 320..16384 (SDL's own limit is far above any screen).
+// "WxH" in window points, read exactly (digits only, no wrap-around); each side 320..16384 wide and
+// 180..16384 high (SDL's own limit is far above any screen).
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return ec == std::errc() && p == digits.data() + digits.size();
+    };
     int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (!side(std::string_view(text).substr(0, x), w) || !side(std::string_view(text).substr(x + 1), h))
+        return false;
     if (w < 320 || h < 180 || w > 16384 || h > 16384) return false;
     width = w;
     height = h;
@@ -39,7 +50,7 @@ int main(int argc, char** argv) {
     std::string script;
     bool drive = false;
     bool quiet = false;
-    uint64_t seed = 0;
+    std::string seedText;
     int benchFrames = 0;
     std::string windowSize = "1280x720";
     cli.footer("\nDriver commands (--script FILE, --drive; `help` answers the same):\n" +
@@ -47,10 +58,11 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("game ") + GAME_VERSION);
     cli.add_flag("--headless", options.headless,
                  "No window and no sound device; the clock moves only on commands");
-    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings")
-        ->default_str(App::DefaultDataDir());
-    auto* seedOption =
-        cli.add_option("--seed", seed, "Seed of the shared random generator (default: the clock)");
+    auto* dataDirOption =
+        cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings")
+            ->default_str(App::DefaultDataDir());
+    auto* seedOption = cli.add_option(
+        "--seed", seedText, "Seed of the shared random generator, 0 to 2^64-1 (default: the clock)");
     auto* scriptOption = cli.add_option("--script", script, "Run driver commands from FILE, then exit");
     auto* driveOption =
         cli.add_flag("--drive", drive, "Read driver commands from standard input, answer in JSON");
@@ -95,7 +107,31 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!iconDir.empty()) return App::WriteIcons(iconDir, std::cerr);
-    if (*seedOption) options.seed = seed;
+    if (*seedOption) {
+        // Exactly a decimal integer in 0..2^64-1: no sign, no fraction, no wrap-around.
+        uint64_t seed = 0;
+        auto [p, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+        if (seedText.empty() || seedText.find_first_not_of("0123456789") != std::string::npos ||
+            ec != std::errc() || p != seedText.data() + seedText.size()) {
+            std::cerr << "game: --seed expects an integer from 0 to 18446744073709551615, found '" << seedText
+                      << "'\nRun 'game --help' for the options.\n";
+            return 2;
+        }
+        options.seed = seed;
+    }
+    if (options.dataDir.empty() && dataDirOption->count() > 0) {
+        std::cerr
+            << "game: --data-dir needs a folder, found an empty name\nRun 'game --help' for the options.\n";
+        return 2;
+    }
+    for (const std::string& s : options.settings) {
+        size_t eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "game: --set expects KEY=VALUE, found '" << s
+                      << "'\nRun 'game --help' for the options.\n";
+            return 2;
+        }
+    }
     App::WindowSettings window;
     if (!ParseWindowSize(windowSize, window.width, window.height)) {
         std::cerr << "game: --window-size expects WxH, at least 320x180, found '" << windowSize
