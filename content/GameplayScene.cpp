@@ -71,6 +71,12 @@ void BuildPauseScreen(GameObject* canvas, UiManager& ui, Ref<UiManager> self) {
     GameObject* layer = FullScreen(canvas, "PauseScreen", Dim);
     ui.PauseScreen = layer;
     GameObject* card = Card(layer, "Paused", {800, 420});
+    // The chosen level, which the quiz's own "Level" label (its in-game level) does not tell. The scene
+    // is built anew for each level, so the level known now is the one played.
+    MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
+    const int level = state ? state->SelectedLevel : 1;
+    MakeText(card, "PauseLevel", "Level " + std::to_string(level) + " of " + std::to_string(kLevelsPerMode),
+             {0, 55}, {740, 60}, 38, Palette::Ink);
     FlowButton(card, "OnResumeButtonClick", "Play", {-250, -50}, {230, 130}, Palette::Go,
                "OnResumeButtonClick", self, &UiManager::OnResumeButtonClick);
     FlowButton(card, "OnLevelRestart", "Again", {0, -50}, {230, 130}, Palette::Accent, "OnLevelRestart", self,

@@ -160,6 +160,17 @@ expect Level10 interactable true
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+TEST(LevelFlowScript, ThePauseScreenNamesTheChosenLevelBesideTheQuizsOwnLevel) {
+    GameRunner game;
+    GameRun run = game.Script("set-pref UnlockLevel_1 3\n" + EnterLevel("MathQuizMode", 3) + kCloseDialogue +
+                              R"(press PlayButton
+press OnPauseButtonPressed
+expect PauseLevel text "Level 3 of 10"
+expect levelText text "Level 1"
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST(LevelFlowScript, BackToTheMainMenuFromThePauseScreen) {
     GameRunner game;
     GameRun run = game.Script(EnterLevel("StoryMode", 1) + R"(expect ObjectiveDialogue active false
