@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -29,6 +30,7 @@ protected:
     std::shared_ptr<AnimatorController> controller = AnimatorController::Make("Figure");
 
     void SetUp() override {
+        TestSupport::ResetEngine(&world);
         figure = world.CreateGameObject("Figure");
         GameObject* body = world.CreateGameObject("Body", &figure->transform());
         arm = world.CreateGameObject("Arm", &body->transform());

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -38,7 +39,10 @@ public:
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_log = &log; }
+    void SetUp() override {
+        TestSupport::ResetEngine(&world);
+        g_log = &log;
+    }
     void TearDown() override { g_log = nullptr; }
     std::vector<std::string> Take() {
         auto out = log;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -22,6 +23,7 @@ struct LiveToken {
 
 class SequenceTest : public ::testing::Test {
 protected:
+    void SetUp() override { TestSupport::ResetEngine(&world); }
     World world;
     Owner* owner = world.CreateGameObject("Owner")->AddComponent<Owner>();
     static constexpr double kFrame = 1.0 / 60;

@@ -10,6 +10,7 @@
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -47,6 +48,7 @@ struct Hook : Component {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
+    void SetUp() override { TestSupport::ResetEngine(&world); }
     AudioSource* MakeSource(const std::string& name, ClipRef clip = nullptr, bool loop = false) {
         auto* s = world.CreateGameObject(name)->AddComponent<AudioSource>();
         s->clip = std::move(clip);

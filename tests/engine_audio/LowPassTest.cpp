@@ -12,6 +12,7 @@
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -41,6 +42,7 @@ float MixedRms(World& world) {
 
 class LowPassTest : public ::testing::Test {
 protected:
+    void SetUp() override { TestSupport::ResetEngine(&world); }
     World world;
     AudioSystem& audio = AudioSystem::Of(world);
 

@@ -11,6 +11,7 @@
 #include "math/OpenMoreGames.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/ProcessReset.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ class TitleWave : public ::testing::Test {
 protected:
     static constexpr double kDt = 0.01;
     void SetUp() override {
+        TestSupport::ResetProcess(&world);
         Engine::World::Batch batch(world);
         title = world.CreateGameObject("Title");
         for (int i = 0; i < 8; ++i)

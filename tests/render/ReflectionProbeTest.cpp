@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ReflectionProbe.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -12,6 +13,7 @@ namespace {
 
 class ProbeTest : public ::testing::Test {
 protected:
+    void SetUp() override { TestSupport::ResetEngine(&world); }
     World world;
     ReflectionProbe* Probe(const std::string& name, Vector3 at, Vector3 size) {
         GameObject* go = world.CreateGameObject(name);

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "state/GameOverHandler.h"
 #include "state/LevelCompleteHandler.h"
+#include "tests/support/ProcessReset.h"
 
 using Engine::GameObject;
 using Engine::ScopedLogCapture;
@@ -33,6 +34,7 @@ struct Sample {
 class ResultPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcess(&world);
         world.SetTimeScale(0);
         panel = MakePanel();
     }
@@ -300,6 +302,7 @@ TEST_F(ResultPanelTest, MissingPiecesAreSkippedAndTheButtonsStillArrive) {
 class FailedPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcess(&world);
         world.SetTimeScale(0);
         GameObject* screen = world.CreateGameObject("LevelFailedScreen");
         handler = screen->AddComponent<GameOverHandler>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "tests/support/engine/EngineReset.h"
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -24,6 +25,7 @@ namespace {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetEngine();
         static int counter = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name =

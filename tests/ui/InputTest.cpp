@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
+#include "tests/support/engine/EngineReset.h"
 
 using namespace Engine;
 
@@ -33,6 +34,7 @@ std::string MouseFlags(int b) {
 
 class InputTest : public ::testing::Test {
 protected:
+    void SetUp() override { TestSupport::ResetEngine(&world); }
     World world;
     InputSystem& input = Input::System(world);
     void Frame() { world.Frame(1.0 / 60); }

@@ -12,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/support/ProcessReset.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ protected:
     World world;
     Camera* camera = nullptr;
     void SetUp() override {
+        TestSupport::ResetProcess(&world);
         camera = MakeCamera(world, "Cam", "MainCamera");
         camera->transform().localPosition = {1, 2, -10};
         camera->transform().localRotation = Quaternion::Euler(10, 20, 0);
@@ -91,6 +93,7 @@ protected:
     World world;
     ParticleSystem* spray = nullptr;
     void SetUp() override {
+        TestSupport::ResetProcess(&world);
         GameObject* go = world.CreateGameObject("Burst");
         go->transform().localPosition = {0, 5, 0};
         spray = go->AddComponent<ParticleSystem>();

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
+#include "tests/support/ProcessReset.h"
 #include "tests/support/engine/UiSupport.h"
 
 namespace WindowTest {
@@ -46,6 +47,7 @@ protected:
     Sdl::UiBatch batch;
 
     void SetUp() override {
+        TestSupport::ResetProcess(&world);
         world.GetOrAddSystem<InputSystem>();
         world.GetOrAddSystem<UiEventSystem>();
         canvas = world.CreateGameObject("Canvas");

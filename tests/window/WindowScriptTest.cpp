@@ -9,6 +9,7 @@
 
 #include "WindowTestSupport.h"
 #include "content/Palette.h"
+#include "tests/support/ProcessReset.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ std::string ToMathLevels() {
 class WindowScript : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcess();
         const VirtualDisplay& display = VirtualDisplay::Get();
         if (!display.Ok()) GTEST_SKIP() << "no virtual display: " << display.Why();
         env_ = {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
