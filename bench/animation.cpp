@@ -43,9 +43,6 @@ void BM_FrameOf100Animators(benchmark::State& state) {
             }
         world.Frame(1.0 / 60);
     }
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOf100Animators)->Unit(benchmark::kMicrosecond);
 
@@ -57,9 +54,6 @@ void BM_Advance100Animators(benchmark::State& state) {
     for (auto _ : state)
         for (Animator* a : animators)
             a->Advance(1.0f / 60);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Advance100Animators)->Unit(benchmark::kMicrosecond);
 
