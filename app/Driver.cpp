@@ -13,6 +13,9 @@
 #include "app/DriverUi.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/World.h"
+#include "platform/fpkit/TouchControls.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
 #include "state/GameManager.h"
 
@@ -175,6 +178,9 @@ std::span<const DriverCommand> Driver::Commands() {
          &Call<&Driver::Hold>},
         {"look", 2, 2, "DX DY", "pointer / look movement by DX, DY pixels (-16384 to 16384 each)",
          &Call<&Driver::Look>},
+        {"stick", 3, 3, "DX DY S",
+         "a finger on the touch stick pushed by DX right, DY forward (-1 to 1 each) for S seconds",
+         &Call<&Driver::Stick>, false},
         {"type", 2, 2, "NAME TEXT", "give the input field named or bound to NAME the text TEXT",
          &Call<&Driver::Type>},
         {"get", 1, 1, "NAME", "read an object", &Call<&Driver::Get>},
@@ -616,6 +622,39 @@ CommandResult Driver::Look(const Words& w) {
             !e.empty())
             return CommandResult::Fail(e);
     QueueLook(app_.world(), static_cast<float>(dx), static_cast<float>(dy));
+    RunFrames(1);
+    return {};
+}
+
+// A thumb on the first-person touch stick: down in the stick's zone, pushed, held, lifted, through the
+// same pointer a finger drives.
+CommandResult Driver::Stick(const Words& w) {
+    double dx, dy, seconds;
+    for (auto [word, out] : {std::pair{&w[1], &dx}, std::pair{&w[2], &dy}})
+        if (std::string e = ReadNumber("stick", "a push", *word, -1, 1, *out); !e.empty())
+            return CommandResult::Fail(e);
+    if (std::string e = ReadNumber("stick", "seconds", w[3], 0, DriverLimits::kMaxSeconds, seconds);
+        !e.empty())
+        return CommandResult::Fail(e);
+    long long frames;
+    if (std::string e =
+            FramesFor("stick", seconds, app_.frameTime, app_.world().time().maximumDeltaTime, frames);
+        !e.empty())
+        return CommandResult::Fail(e);
+    Engine::TouchControls* touch = app_.world().FindObjectOfType<Engine::TouchControls>();
+    if (!touch || !touch->IsActiveAndEnabled())
+        return CommandResult::Fail("stick: no touch stick in the scene");
+    Engine::InputSystem& input = Engine::Input::System(app_.world());
+    const Engine::ScreenSize screen = input.Screen();
+    const float h = static_cast<float>(screen.height);
+    const Engine::Vector2 origin{static_cast<float>(screen.width) * touch->stickZoneWidth / 2, h * 0.3f};
+    const float radius = touch->stickRadius * h;
+    input.QueuePointerMove(origin);
+    input.QueueMouseDown(0);
+    RunFrames(1);
+    input.QueuePointerMove(origin + Engine::Vector2{static_cast<float>(dx), static_cast<float>(dy)} * radius);
+    RunFrames(std::max(1LL, frames));
+    input.QueueMouseUp(0);
     RunFrames(1);
     return {};
 }

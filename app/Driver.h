@@ -103,6 +103,7 @@ private:
     CommandResult Key(const Words& w);
     CommandResult Hold(const Words& w);
     CommandResult Look(const Words& w);
+    CommandResult Stick(const Words& w);
     CommandResult Type(const Words& w);
     CommandResult Get(const Words& w);
     CommandResult Expect(const Words& w);

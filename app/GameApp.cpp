@@ -93,7 +93,7 @@ GameApp::~GameApp() {
     if (dataLog_) Engine::Debug::RemoveSink(dataLog_);
 }
 
-void GameApp::Boot() {
+bool GameApp::Boot() {
     std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     // The whole debug log also goes to the data folder, whatever the terminal shows.
     std::error_code ignored; // a folder that cannot be made is reported by the store just below
@@ -114,8 +114,17 @@ void GameApp::Boot() {
     booted_ = true;
     ApplyRecording();
     Content::RegisterScenes(*world_);
-    world_->LoadScene(0);
+    bool found = true;
+    if (!options_.scene.empty() && world_->SceneIndexOf(options_.scene) < 0) {
+        Engine::Debug::LogError("No scene is named '" + options_.scene + "'; the main menu is loaded");
+        found = false;
+    }
+    if (found && !options_.scene.empty())
+        world_->LoadScene(options_.scene);
+    else
+        world_->LoadScene(0);
     world_->Frame(0); // the load happens at the end of this frame; nothing has run yet
+    return found;
 }
 
 } // namespace App

@@ -22,6 +22,7 @@ struct Options {
     std::optional<uint64_t> seed; // empty: from the clock
     std::string logFile;
     std::vector<std::string> settings; // KEY=VALUE, over the data folder's settings.ini
+    std::string scene;                 // the first scene by name; empty: the first in the list
 };
 
 // Where a player's progress lives when no --data-dir is given: $XDG_DATA_HOME/little-quests, else
@@ -36,8 +37,9 @@ public:
     explicit GameApp(Options options);
     ~GameApp();
 
-    // Opens the store, registers the scenes and loads the first one (awake after one frame).
-    void Boot();
+    // Opens the store, registers the scenes and loads the first one (awake after one frame). False,
+    // with the main menu loaded and one log line, when Options::scene names no scene.
+    bool Boot();
     Engine::World& world() { return *world_; }
     Engine::Store& store() { return store_; }
     const Options& options() const { return options_; }

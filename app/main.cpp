@@ -75,14 +75,18 @@ int main(int argc, char** argv) {
         ->excludes(quietOption);
     cli.add_option("--set", options.settings, "Override a setting, KEY=VALUE (repeatable; see README)");
     auto* benchOption =
-        cli.add_option("--bench-frames", benchFrames,
-                       "Draw N frames of the main menu in the window as fast as they go, print "
-                       "the frame times, the time to the first frame and the peak memory, then exit")
+        cli.add_option(
+               "--bench-frames", benchFrames,
+               "Draw N frames of the main menu (or the --scene) in the window as fast as they go, print "
+               "the frame times, the time to the first frame and the peak memory, then exit")
             ->check(CLI::PositiveNumber);
     benchOption->excludes(scriptOption)->excludes(driveOption);
     std::string iconDir;
     cli.add_option("--write-icons", iconDir,
                    "Write the game's icon as DIR/48.png, 128.png, 256.png, then exit");
+    cli.add_option("--scene", options.scene,
+                   "Start in the scene NAME instead of the main menu (FirstPersonDemo: the first-person "
+                   "demo rooms)");
     auto* windowSizeOption =
         cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
     std::string autoplay;
@@ -188,7 +192,10 @@ int main(int argc, char** argv) {
             return Engine::Sdl::GlRenderer::CreateOffscreen(error);
         });
     }
-    game.Boot();
+    if (!game.Boot()) {
+        std::cerr << "game: --scene '" << options.scene << "' is not a scene of the game\n";
+        return 2;
+    }
     if (runner && benchFrames == 0) runner->RestoreGeometry(windowSizeOption->count() > 0);
 
     int status = 0;

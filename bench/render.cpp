@@ -1,5 +1,6 @@
 // Drawing the game at 1280x720 on Mesa's software renderer: whole frames of the main menu, the UI
-// layout alone, and the real binary's own figures (frame times, time to the first frame, peak memory).
+// layout alone, and the real binary's own figures (frame times, time to the first frame, peak memory) for
+// the menu and for the first-person demo rooms.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -99,8 +100,8 @@ void BM_MainMenuUiLayout(benchmark::State& state) {
 BENCHMARK(BM_MainMenuUiLayout)->Unit(benchmark::kMicrosecond);
 
 // The binary itself: `game --bench-frames 600` in a window (the display the run has, else SDL's
-// offscreen driver), its lines passed on as they are.
-void BM_GameBinaryBenchFrames(benchmark::State& state) {
+// offscreen driver), its lines passed on as they are; `scene` starts it in another scene.
+void RunGameBenchFrames(benchmark::State& state, const char* scene, const char* label) {
     std::string dir = TempDir("game-bench-frames-");
     std::string out = dir + "/out.txt";
     for (auto _ : state) {
@@ -108,8 +109,13 @@ void BM_GameBinaryBenchFrames(benchmark::State& state) {
         if (pid == 0) {
             if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
             freopen(out.c_str(), "w", stdout);
-            execl(GAME_BINARY, GAME_BINARY, "--bench-frames", "600", "--data-dir", (dir + "/data").c_str(),
-                  "--quiet", static_cast<char*>(nullptr));
+            const std::string data = dir + "/data";
+            if (scene)
+                execl(GAME_BINARY, GAME_BINARY, "--bench-frames", "600", "--scene", scene, "--data-dir",
+                      data.c_str(), "--quiet", static_cast<char*>(nullptr));
+            else
+                execl(GAME_BINARY, GAME_BINARY, "--bench-frames", "600", "--data-dir", data.c_str(),
+                      "--quiet", static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
@@ -120,12 +126,23 @@ void BM_GameBinaryBenchFrames(benchmark::State& state) {
     if (FILE* f = std::fopen(out.c_str(), "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-            std::printf("game --bench-frames: %s", line);
+            std::printf("%s: %s", label, line);
         std::fclose(f);
     }
     std::filesystem::remove_all(dir);
 }
+
+void BM_GameBinaryBenchFrames(benchmark::State& state) {
+    RunGameBenchFrames(state, nullptr, "game --bench-frames");
+}
 BENCHMARK(BM_GameBinaryBenchFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first-person demo rooms the same way (three lit rooms, the door, the walking figure, the HUD).
+// Target: a median of 60 fps or more.
+void BM_GameBinaryFirstPersonDemoFrames(benchmark::State& state) {
+    RunGameBenchFrames(state, "FirstPersonDemo", "game --scene FirstPersonDemo --bench-frames");
+}
+BENCHMARK(BM_GameBinaryFirstPersonDemoFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -11,6 +11,7 @@ void RegisterScenes(Engine::World& world) {
     world.RegisterScene("Loading", BuildLoading);
     world.RegisterScene("Gameplay", BuildGameplay);
     world.RegisterScene("GamePlay 1", BuildTeaser);
+    world.RegisterScene(kFirstPersonDemoScene, BuildFirstPersonDemo);
 }
 
 } // namespace Content

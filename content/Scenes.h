@@ -12,5 +12,9 @@ void BuildMainMenu(Engine::World& world);
 void BuildLoading(Engine::World& world);
 void BuildGameplay(Engine::World& world);
 void BuildTeaser(Engine::World& world);
+// Three rooms with the first-person player, a door, a cup to take and a patrolling figure; not in the
+// game's own flow, reached with --scene for trying the pieces and for smoke tests.
+void BuildFirstPersonDemo(Engine::World& world);
+inline constexpr const char* kFirstPersonDemoScene = "FirstPersonDemo";
 
 } // namespace Content

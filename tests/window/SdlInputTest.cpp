@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
 
 namespace {
@@ -69,6 +70,28 @@ TEST_F(SdlEvents, GoingToTheBackgroundLetsGoOfKeysAndPointerWithoutPressing) {
     SdlInput::Simulate(*window, SdlInput::WindowChange::Restored);
     Step();
     EXPECT_FALSE(input->Paused());
+}
+
+TEST_F(SdlEvents, ThePointerIsHeldOnlyWhileTheGameAsksAndTheWindowHasFocus) {
+    Engine::InputSystem& sys = Input::System(world);
+    Step();
+    EXPECT_FALSE(input->PointerCaptured());
+    sys.pointerCaptureWanted = true;
+    Step();
+    EXPECT_TRUE(input->PointerCaptured());
+    SdlInput::Simulate(*window, SdlInput::WindowChange::FocusLost);
+    Step();
+    EXPECT_FALSE(input->PointerCaptured()) << "another window needs the pointer";
+    SdlInput::Simulate(*window, SdlInput::WindowChange::FocusGained);
+    Step();
+    EXPECT_TRUE(input->PointerCaptured());
+    sys.pointerCaptureWanted = false; // paused, a menu
+    Step();
+    EXPECT_FALSE(input->PointerCaptured());
+    // A driven window plays alone: it never takes the player's pointer.
+    sys.pointerCaptureWanted = true;
+    input->Poll(world, false);
+    EXPECT_FALSE(input->PointerCaptured());
 }
 
 TEST_F(SdlEvents, AClickPressesTheButtonDrawnUnderItAfterAResize) {

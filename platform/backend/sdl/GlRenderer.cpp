@@ -525,6 +525,7 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE); // planes and quads are seen from both sides
+    bool culling = false;
     struct Item {
         const MeshRenderer* renderer;
         PrimitiveType mesh;
@@ -542,12 +543,21 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
             if (mat)
                 item.emission += Vector3{mat->emissionColor.r, mat->emissionColor.g, mat->emissionColor.b};
         if (item.color.a >= 1) {
+            // How far the nearest of it may be: its centre's distance less its bounding radius.
+            const Vector3 s = m->transform().LossyScale();
+            const float radius =
+                PrimitiveRadius(filter->mesh) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            item.distance = std::max(0.0f, (m->transform().Position() - eye).Magnitude() - radius);
             opaque.push_back(item);
         } else if (item.color.a > 0) {
             item.distance = (m->transform().Position() - eye).SqrMagnitude();
             clear.push_back(item);
         }
     }
+    // Solid ones nearest first, so what they hide fails the depth test before it is shaded (in a house
+    // the rooms behind a wall are most of what would be drawn in vain).
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Item& a, const Item& b) { return a.distance < b.distance; });
     // See-through ones last, farthest first, so what is behind them is already there.
     std::sort(clear.begin(), clear.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -611,6 +621,13 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
         glUniform4f(g.mesh.color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(g.mesh.emission, item.emission.x, item.emission.y, item.emission.z);
         int index = std::clamp(static_cast<int>(item.mesh), 0, kPrimitiveCount - 1);
+        // Closed shapes never show their inside: skipping their back faces halves what a software
+        // renderer shades for a wall seen from a room. Planes and quads are seen from both sides.
+        const bool closed = item.mesh != PrimitiveType::Plane && item.mesh != PrimitiveType::Quad;
+        if (closed != culling) {
+            culling = closed;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
         const Gl::Mesh& mesh = g.meshes[index];
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
@@ -625,6 +642,7 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     glDepthMask(GL_FALSE);
     for (const Item& item : clear)
         draw(item);
+    glDisable(GL_CULL_FACE);
 
     // Particles: one buffer of camera-facing squares for every spray.
     g.particles.clear();

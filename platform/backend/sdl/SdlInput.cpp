@@ -175,6 +175,16 @@ void SdlInput::ShowKeyboard(bool show) {
         SDL_StopTextInput();
 }
 
+// Relative mouse mode: the pointer is hidden and held in the window, motion arrives as look movement.
+// Let go as soon as the game stops asking (pause, a menu, Escape) or the window loses focus, so the
+// player always gets the pointer back.
+void SdlInput::ApplyCapture(bool capture) {
+    if (capture == captured_) return;
+    captured_ = capture;
+    // Some video drivers (offscreen) cannot warp the pointer; the request is then only remembered.
+    SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+}
+
 void SdlInput::Wait(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
@@ -311,6 +321,7 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
         }
     }
     if (!wasPaused && Paused()) ReleaseAll(world);
+    ApplyCapture(forward && input.pointerCaptureWanted && !Paused());
     return pump;
 }
 

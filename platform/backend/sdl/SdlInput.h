@@ -31,6 +31,10 @@ public:
     // Sleeps until an event arrives or `timeoutMs` pass (while paused).
     void Wait(int timeoutMs);
 
+    // The pointer is held in the window for looking (the game asks for it while a first-person view
+    // plays; see InputSystem::pointerCaptureWanted), never while paused or for a driven window.
+    bool PointerCaptured() const { return captured_; }
+
     // Focus lost, minimised or in the background.
     bool Paused() const { return !focused_ || minimized_ || background_; }
     // Tells the world the window's drawable size (also done on every resize).
@@ -50,6 +54,7 @@ public:
 private:
     Vector2 ToScreen(World& world, float windowX, float windowY) const; // window points to bottom-left pixels
     void ReleaseAll(World& world);
+    void ApplyCapture(bool capture);
     static void ShowKeyboard(bool show);
 
     SdlWindow& window_;
@@ -60,6 +65,7 @@ private:
     bool keyDown_[kKeyCodeCount] = {};
     bool mouseDown_[kMouseButtonCount] = {};
     long long finger_ = -1; // the SDL id of the finger that is the pointer
+    bool captured_ = false;
 };
 
 } // namespace Engine::Sdl
