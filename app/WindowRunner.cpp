@@ -199,10 +199,11 @@ constexpr const char* kFullscreenKey = "window.fullscreen";
 
 void WindowRunner::ToggleFullscreen() {
     if (settings_.driven) return; // a script's pictures keep the size it asked for
-    if (!window_->SetFullscreen(!window_->Fullscreen())) {
+    if (!window_->SetFullscreen(!fullscreen_)) {
         Engine::Debug::LogWarning("Window: full screen was refused by the window system");
         return;
     }
+    fullscreen_ = !fullscreen_;
     SaveGeometry();
 }
 
@@ -214,15 +215,15 @@ void WindowRunner::RestoreGeometry(bool sizeGiven) {
         if (w >= 320 && h >= 180 && w <= 16384 && h <= 16384) window_->Resize(w, h);
         if (store.HasKey(kXKey)) window_->Move(store.GetInt(kXKey), store.GetInt(kYKey));
     }
-    if (store.GetInt(kFullscreenKey) == 1) window_->SetFullscreen(true);
+    if (store.GetInt(kFullscreenKey) == 1 && window_->SetFullscreen(true)) fullscreen_ = true;
 }
 
 void WindowRunner::SaveGeometry() {
     if (settings_.driven || !window_) return;
     Engine::Store& store = app_.store();
-    const bool full = window_->Fullscreen();
-    store.SetInt(kFullscreenKey, full ? 1 : 0);
-    if (full) return; // the windowed size and place stay what they were, to come back to
+    // What was asked for, not the window system's flags: those follow a frame or more later.
+    store.SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
+    if (fullscreen_) return; // the windowed size and place stay what they were, to come back to
     int w = 0, h = 0, x = 0, y = 0;
     window_->WindowSize(w, h);
     window_->Position(x, y);

@@ -59,6 +59,7 @@ public:
     void SaveGeometry();
     // F11 and Alt+Enter: full screen on, or back to the window; remembered at once.
     void ToggleFullscreen();
+    bool Fullscreen() const { return fullscreen_; }
     const Engine::Sdl::SdlWindow* Window() const { return window_.get(); }
 
     // Milliseconds from the process start to the end of the first frame drawn after Boot; negative
@@ -86,6 +87,7 @@ private:
     double firstFrameMs_ = -1;
     bool booted_ = false; // frames before Boot's scene load draw nothing worth timing
     bool paused_ = false;
+    bool fullscreen_ = false; // as asked for by the player (F11, Alt+Enter) or the remembered state
     Clock::time_point last_;
     std::function<void()> afterStep_;
 };

@@ -82,7 +82,7 @@ TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
         s.width = 900;
         s.height = 560;
         std::string why;
-        // Like the other window tests: a display that cannot give a window here is a skip, not a fault.
+        // A display that cannot give a window (a busy machine's virtual one) is a skip, not a fault.
         if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
         game.Boot();
         runner.RestoreGeometry(true);
@@ -91,7 +91,7 @@ TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
         EXPECT_EQ(game.store().GetInt("window.height"), 560);
         EXPECT_EQ(game.store().GetInt("window.fullscreen"), 0);
         runner.ToggleFullscreen();
-        EXPECT_TRUE(runner.Window()->Fullscreen());
+        EXPECT_TRUE(runner.Fullscreen());
         EXPECT_EQ(game.store().GetInt("window.fullscreen"), 1);
         EXPECT_EQ(game.store().GetInt("window.width"), 900) << "the windowed size is kept to come back to";
         game.store().Flush();
@@ -102,10 +102,10 @@ TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
         App::WindowSettings s;
         s.sound = false;
         std::string why;
-        ASSERT_TRUE(runner.Open(s, why)) << why;
+        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
         game.Boot();
         runner.RestoreGeometry(false);
-        EXPECT_TRUE(runner.Window()->Fullscreen()) << "full screen comes back";
+        EXPECT_TRUE(runner.Fullscreen()) << "full screen comes back";
         game.store().SetInt("window.fullscreen", 0);
         game.store().Flush();
     }
@@ -115,14 +115,14 @@ TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
         App::WindowSettings s;
         s.sound = false;
         std::string why;
-        ASSERT_TRUE(runner.Open(s, why)) << why;
+        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
         game.Boot();
         runner.RestoreGeometry(false);
         int w = 0, h = 0;
         runner.Window()->WindowSize(w, h);
         EXPECT_EQ(w, 900) << "the window opens at the size it was left at";
         EXPECT_EQ(h, 560);
-        EXPECT_FALSE(runner.Window()->Fullscreen());
+        EXPECT_FALSE(runner.Fullscreen());
     }
     {
         App::GameApp game(options);
@@ -132,13 +132,13 @@ TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
         s.width = 640;
         s.height = 360;
         std::string why;
-        ASSERT_TRUE(runner.Open(s, why)) << why;
+        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
         game.Boot();
         runner.RestoreGeometry(true);
         int w = 0, h = 0;
         runner.Window()->WindowSize(w, h);
         EXPECT_EQ(w, 640) << "--window-size wins over the remembered size";
-        EXPECT_FALSE(runner.Window()->Fullscreen());
+        EXPECT_FALSE(runner.Fullscreen());
     }
 }
 
