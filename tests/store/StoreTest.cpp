@@ -1,11 +1,11 @@
 #include "platform/store/Store.h"
 
 #include "platform/core/Debug.h"
+#include "tests/store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "tests/support/engine/EngineReset.h"
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -22,62 +22,12 @@ using Engine::StoreValue;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestSupport::ResetEngine();
-        static int counter = 0;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string(info->name()) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("store-test-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
-
-size_t ErrorLines(Engine::ScopedLogCapture& cap) {
-    size_t n = 0;
-    for (const auto& line : cap->Lines())
-        if (line.level == Engine::LogLevel::Error) ++n;
-    return n;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string RandomBytes(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string bytes(n, '\0');
     for (char& c : bytes)
         c = static_cast<char>(gen() & 0xff);
     return bytes;
-}
-
-std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
-    std::vector<fs::path> out;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // The moved-aside databases themselves, without the log files that travel with them.
@@ -331,39 +281,6 @@ TEST_F(StoreTest, UnusablePathFallsBackToMemoryForTheSession) {
     EXPECT_TRUE(fs::is_empty(PathOf("folder")));
 }
 
-TEST_F(StoreTest, ReadOnlyPlacesFallBackToMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    // A folder we may not write to.
-    fs::create_directories(PathOf("locked"));
-    fs::permissions(PathOf("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        Engine::ScopedLogCapture cap;
-        Store store;
-        EXPECT_FALSE(store.Open(PathOf("locked/prefs.db")));
-        EXPECT_FALSE(store.IsPersistent());
-        EXPECT_EQ(ErrorLines(cap), 1u);
-        EXPECT_TRUE(cap->Contains(PathOf("locked/prefs.db")));
-    }
-    // A saved file we may only read: the session still starts from what was saved.
-    const std::string path = PathOf("prefs.db");
-    {
-        Store store;
-        ASSERT_TRUE(store.Open(path));
-        store.SetInt("UnlockLevel_1", 6);
-    }
-    fs::permissions(path, fs::perms::owner_read);
-    Engine::ScopedLogCapture cap;
-    Store store;
-    EXPECT_FALSE(store.Open(path));
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(ErrorLines(cap), 1u);
-    EXPECT_TRUE(cap->Contains(path));
-    EXPECT_EQ(store.GetInt("UnlockLevel_1"), 6);
-    store.SetInt("UnlockLevel_1", 7);
-    EXPECT_EQ(store.GetInt("UnlockLevel_1"), 7);
-    EXPECT_TRUE(FilesStartingWith(dir_, "prefs.db.corrupt-").empty()) << "a read-only file is not damage";
-}
-
 TEST_F(StoreTest, MissingFolderIsCreated) {
     const std::string path = PathOf("a/b/c/prefs.db");
     Store store;
@@ -559,6 +476,37 @@ TEST_F(StoreTest, CurrentFollowsTheRegisteredStore) {
     EXPECT_EQ(Store::Current().GetInt("Session"), 1);
     EXPECT_FALSE(Store::Current().HasKey("UnlockLevel_1"));
     fallback.DeleteKey("Session");
+}
+
+TEST_F(StoreTest, CountersHoldAtTheIntLimitsInsteadOfWrapping) {
+    const std::string path = PathOf("prefs.db");
+    {
+        Store store;
+        ASSERT_TRUE(store.Open(path));
+    }
+    RawInsert(path, "INSERT INTO prefs VALUES('Huge', 1099511627776), ('Text', 'seven')");
+    Store store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("AtMax", INT_MAX);
+    store.SetInt("AtMin", INT_MIN);
+    const struct {
+        const char* key;
+        int delta;
+        int expected;
+    } cases[] = {
+        {"Missing", 1, 1},    {"AtMax", 1, INT_MAX}, {"AtMax", -1, INT_MAX - 1},    {"AtMin", -1, INT_MIN},
+        {"Huge", 1, INT_MAX}, {"Text", 1, 1},        {"Missing", INT_MAX, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.AddInt(c.key, c.delta), c.expected);
+        EXPECT_EQ(store.GetInt(c.key), c.expected);
+    }
+    store.Close();
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("AtMax"), INT_MAX - 1);
+    EXPECT_EQ(store.GetInt("Huge"), INT_MAX);
+    EXPECT_EQ(store.GetInt("Missing"), INT_MAX);
 }
 
 } // namespace
