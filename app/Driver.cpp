@@ -456,6 +456,10 @@ CommandResult Driver::SetPref(const Words& w) {
     } else {
         app_.store().SetString(w[1], w[2]);
     }
+    // Answered ok only once the value is in the file; the store keeps trying meanwhile.
+    if (std::string why = app_.store().Unsaved(w[1]); !why.empty())
+        return CommandResult::Fail("set-pref: '" + w[1] +
+                                   "' is kept for this session but not saved yet: " + why);
     return {};
 }
 

@@ -93,18 +93,24 @@ GameApp::~GameApp() {
     if (dataLog_) Engine::Debug::RemoveSink(dataLog_);
 }
 
-bool GameApp::Boot() {
+bool GameApp::Boot(bool sessionOnly) {
     std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-    // The whole debug log also goes to the data folder, whatever the terminal shows.
-    std::error_code ignored; // a folder that cannot be made is reported by the store just below
-    std::filesystem::create_directories(dir, ignored);
-    dataLog_ = std::make_shared<Engine::BoundedFileSink>((std::filesystem::path(dir) / kDataLogName).string(),
-                                                         kDataLogBytes);
-    if (dataLog_->IsOpen())
-        Engine::Debug::AddSink(dataLog_);
-    else
-        dataLog_.reset();
-    store_.Open((std::filesystem::path(dir) / "prefs.db").string());
+    if (sessionOnly) {
+        // A demo leaves the player's folder as it found it: no store opened (opening may create the
+        // file or set a damaged one aside) and no log written there.
+        store_.OpenInMemory();
+    } else {
+        // The whole debug log also goes to the data folder, whatever the terminal shows.
+        std::error_code ignored; // a folder that cannot be made is reported by the store just below
+        std::filesystem::create_directories(dir, ignored);
+        dataLog_ = std::make_shared<Engine::BoundedFileSink>(
+            (std::filesystem::path(dir) / kDataLogName).string(), kDataLogBytes);
+        if (dataLog_->IsOpen())
+            Engine::Debug::AddSink(dataLog_);
+        else
+            dataLog_.reset();
+        store_.Open((std::filesystem::path(dir) / "prefs.db").string());
+    }
     Engine::Settings::SetKnownKeys(KnownSettings());
     Engine::Settings::LoadFile((std::filesystem::path(dir) / "settings.ini").string());
     for (const std::string& s : options_.settings)

@@ -39,7 +39,8 @@ public:
 
     // Opens the store, registers the scenes and loads the first one (awake after one frame). False,
     // with the main menu loaded and one log line, when Options::scene names no scene.
-    bool Boot();
+    // sessionOnly plays on an empty in-memory store and never opens the one in the data folder.
+    bool Boot(bool sessionOnly = false);
     Engine::World& world() { return *world_; }
     Engine::Store& store() { return store_; }
     const Options& options() const { return options_; }

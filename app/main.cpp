@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
             return Engine::Sdl::GlRenderer::CreateOffscreen(error);
         });
     }
-    if (!game.Boot()) {
+    // A demo without --data-dir leaves the player's saved progress alone, the file included.
+    if (!game.Boot((!autoplay.empty() || fellBack) && options.dataDir.empty())) {
         std::cerr << "game: --scene '" << options.scene << "' is not a scene of the game\n";
         return 2;
     }

@@ -520,8 +520,7 @@ void GameManager::StopMusic() {
 
 void GameManager::ShowAds() {
     Engine::Store& store = Engine::Store::Current();
-    int count = store.GetInt(kGameOverCountKey, 0) + 1;
-    store.SetInt(kGameOverCountKey, count);
+    int count = store.AddInt(kGameOverCountKey, 1); // a stored count at the int limit stays there
     store.Flush();
     const bool due = count >= numberOfPlayToShowInterstitial;
     if (due) {

@@ -50,7 +50,7 @@ void RateUsManager::CheckIfPromptRateDialogue() {
                                   kCountKey + "' is not a count; counting again from 0");
         c = 0;
     }
-    if (c + 1 > NumberOfLevelPlayedToShowRateUs) {
+    if (c >= NumberOfLevelPlayedToShowRateUs) { // c + 1 would overflow at the int limit
         PromptPopup();
         store.Flush();
         return;

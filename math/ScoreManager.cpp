@@ -10,7 +10,7 @@ void ScoreManager::SaveScore(int lastScore, int level) {
     store.SetInt(kLastLevel, level);
     if (store.GetInt(kBestScore, 0) < lastScore) {
         store.SetInt(kLastScoreIsNewBest, 1);
-        store.SetInt(kBestScore, lastScore);
+        store.RaiseInt(kBestScore, lastScore); // another copy of the game may have done better
     } else {
         store.SetInt(kLastScoreIsNewBest, 0);
     }

@@ -289,10 +289,11 @@ void gameScript::gameOver() {
     Shown(gameOverPanel, true, "gameOverPanel");
 
     Engine::Store& store = Engine::Store::Current();
-    if (score > store.GetInt("HiScore", 0)) store.SetInt("HiScore", score);
+    // Against the file, so another copy of the game on the same folder cannot lower the best.
+    const int best = store.RaiseInt("HiScore", score);
     SetText(scoreText1, D5(score));
-    SetText(hiScoreText1, D5(store.GetInt("HiScore", 0)));
-    store.SetInt("GamesPlayed", store.GetInt("GamesPlayed", 0) + 1);
+    SetText(hiScoreText1, D5(best));
+    store.AddInt("GamesPlayed", 1); // held at the int limit, never wrapping
 
     AudioClipsSource* clips = AudioClipsSource::Instance.Get();
     if (clips && clips->gameOver) Singleton<SoundManager>::Instance()->PlayEffect(clips->gameOver);

@@ -108,8 +108,9 @@ void UiManager::StoreUnlock(const char* who) {
     }
     const int32_t next = level + 1;
     Engine::Store& store = Engine::Store::Current();
-    // Replaying an earlier level never lowers what the player has already earned.
-    if (store.GetInt(key, 0) < next) store.SetInt(key, next);
+    // Replaying an earlier level never lowers what the player has already earned, and neither does
+    // a second copy of the game on the same folder: compared with the file, not our copy.
+    store.RaiseInt(key, next);
 }
 
 void UiManager::GamePaused() {

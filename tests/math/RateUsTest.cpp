@@ -2,6 +2,8 @@
 // has faded in.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,13 @@ TEST_F(RatePrompt, StartsHiddenAndComesAtTheThirtyFirstGameOverThenAtEveryOneUnt
     yes->Press();
     EXPECT_EQ(Engine::UrlOpener::TakeOpened(), std::vector<std::string>{"https://example.org/store"})
         << "one set of answer handlers, however often it was asked";
+}
+
+TEST_F(RatePrompt, ACountAtTheIntLimitShowsThePromptInsteadOfWrapping) {
+    store.SetInt("NUMOFLEVELPLAYED", INT_MAX);
+    GameOvers(1);
+    EXPECT_TRUE(Up());
+    EXPECT_EQ(Count(), INT_MAX);
 }
 
 TEST_F(RatePrompt, TheFadeInTakesASecondAndTheAnswersWaitForIt) {

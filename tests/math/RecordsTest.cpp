@@ -1,6 +1,8 @@
 // The math game's records, its play counter and its level target checker, on their own.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,13 @@ TEST_F(Records, ThePlayCounterWrapsAtItsPeriodAndAsksForAnAdvertThen) {
     gm->numberOfPlayToShowInterstitial = 0; // a content slip: every call is due, nothing breaks
     gm->ShowAds();
     EXPECT_EQ(store.GetInt("GAMEOVER_COUNT", -1), 0);
+
+    // A stored count at the int limit (a hand edit, a very old record) must not wrap past it.
+    gm->numberOfPlayToShowInterstitial = 5;
+    store.SetInt("GAMEOVER_COUNT", INT_MAX);
+    gm->ShowAds();
+    EXPECT_EQ(store.GetInt("GAMEOVER_COUNT", -1), 0) << "the limit counts as due";
+    EXPECT_TRUE(log->Contains("2147483647 plays since the last interstitial"));
 }
 
 class Target : public Records {

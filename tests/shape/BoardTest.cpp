@@ -1,5 +1,6 @@
 // Board setup, tile laying, hurdle periods, score and records.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "tests/shape/RunnerFixture.h"
@@ -97,6 +98,16 @@ TEST_F(Runner, ScoreShowsFiveDigitsAndRecordsKeepTheBest) {
     EXPECT_EQ(TextOf("hiScoreText1"), "00042");
     EXPECT_EQ(TextOf("scoreText1"), "00007");
     EXPECT_EQ(store.GetInt("GamesPlayed"), 2);
+}
+
+TEST_F(Runner, GamesPlayedStopsAtTheIntLimit) {
+    store.SetInt("GamesPlayed", INT_MAX);
+    OpenToMenu();
+    StartRun();
+    game().gameOver();
+    EXPECT_EQ(store.GetInt("GamesPlayed"), INT_MAX);
+    game().retryGame();
+    EXPECT_EQ(TextOf("menuGamesPlayed"), "GAMES PLAYED: " + std::to_string(INT_MAX));
 }
 
 TEST_F(Runner, RetryClearsTheOldTilesAfterAFifthOfASecond) {

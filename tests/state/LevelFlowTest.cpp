@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "ads/AdsManager.h"
@@ -136,6 +138,29 @@ TEST_F(LevelFlowTest, CompletionStoresTheNextLevelOnlyWhenItIsHigher) {
             EXPECT_EQ(store.GetInt(c.key, -100), c.expected) << "mode " << c.mode << " level " << c.level;
         EXPECT_EQ(store.All().size(), c.expected < 0 ? 0u : 1u) << "only the mode's own key is written";
     }
+}
+
+TEST_F(LevelFlowTest, ASecondCopyOfTheGameOnTheSameFileIsNeverLowered) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("level-flow-" + std::to_string(getpid()) + ".db"))
+            .string();
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("UnlockLevel_1", 3);
+    {
+        Engine::Store other; // the other copy, which has played further meanwhile
+        ASSERT_TRUE(other.Open(path));
+        other.SetInt("UnlockLevel_1", 8);
+    }
+    UiManager& ui = EnterLevel(1, 4);
+    ui.OnLevelCompleted.Invoke();
+    EXPECT_EQ(store.GetInt("UnlockLevel_1"), 8) << "the file's higher value is kept and read back";
+    store.Close();
+    Engine::Store check;
+    ASSERT_TRUE(check.Open(path));
+    EXPECT_EQ(check.GetInt("UnlockLevel_1"), 8);
+    check.Close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
 }
 
 TEST_F(LevelFlowTest, EveryCompletionFreezesShowsSoundsAndAsksForAnAdvertButStoresOnce) {
