@@ -1,13 +1,15 @@
 // Soak: a simulated hour (216,000 frames of 1/60 s) of the menu → level → menu cycle in each mode and
 // both demos, on one game with a file-backed store, as the driver plays it. Prints the heap and
 // resident memory at the start (after one warm-up round) and at the end; the goal is under 1 MB
-// of growth.
+// of growth. SOAK_PARTS (a bit mask: 1 math cycle, 2 shape cycle, 4 story cycle, 8 math demo,
+// 16 shape demo; default all) narrows it down when it grows.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,22 +44,30 @@ public:
 
     // One round of everything; false when some part did not come back to the main menu by itself.
     bool Round() {
+        static const int parts = std::getenv("SOAK_PARTS") ? std::atoi(std::getenv("SOAK_PARTS")) : 31;
         bool clean = true;
-        clean &=
-            Part({"press PlayButtonClick", "press MathQuizMode", "press Level1", "frames 8", "press OkButton",
-                  "frames 120", "press OnPauseButtonPressed", "press OnMainMenuClick", "frames 8"});
-        clean &=
-            Part({"press PlayButtonClick", "press ShapeMode", "press Level1", "frames 8", "press OkButton",
-                  "frames 300", "press OnPauseButtonPressed", "press OnMainMenuClick", "frames 8"});
-        clean &= Part({"press PlayButtonClick", "press StoryMode", "press Level1", "frames 8",
-                       "press FinishLevel", "wait 3", "press MainMenuBtn", "frames 8"});
+        if (parts & 1)
+            clean &= Part({"press PlayButtonClick", "press MathQuizMode", "press Level1", "frames 8",
+                           "press OkButton", "frames 120", "press OnPauseButtonPressed",
+                           "press OnMainMenuClick", "frames 8"});
+        if (parts & 2)
+            clean &= Part({"press PlayButtonClick", "press ShapeMode", "press Level1", "frames 8",
+                           "press OkButton", "frames 300", "press OnPauseButtonPressed",
+                           "press OnMainMenuClick", "frames 8"});
+        if (parts & 4)
+            clean &= Part({"press PlayButtonClick", "press StoryMode", "press Level1", "frames 8",
+                           "press FinishLevel", "wait 3", "press MainMenuBtn", "frames 8"});
         App::AutoplayOptions play;
         play.sandbox = false; // the demos play on the same store as the cycles
         std::ostringstream said;
-        clean &= App::Autoplay(driver_, game_, said).PlayMath(play) == 0;
-        clean &= Part({"wait 3", "press MainMenuBtn", "frames 8"});
-        clean &= App::AutoplayShape(driver_, game_, said).PlayShape(play) == 0;
-        clean &= Part({"wait 3", "press MainMenuBtn", "frames 8"});
+        if (parts & 8) {
+            clean &= App::Autoplay(driver_, game_, said).PlayMath(play) == 0;
+            clean &= Part({"wait 3", "press MainMenuBtn", "frames 8"});
+        }
+        if (parts & 16) {
+            clean &= App::AutoplayShape(driver_, game_, said).PlayShape(play) == 0;
+            clean &= Part({"wait 3", "press MainMenuBtn", "frames 8"});
+        }
         driver_.Execute({"log"}); // a driven session reads what was logged
         driver_.Execute({"played"});
         driver_.Execute({"ads"});
@@ -100,7 +110,12 @@ void BM_SoakSimulatedHour(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / ("game-soak-" + std::to_string(getpid()))).string();
     for (auto _ : state) {
         Soak soak(dir);
-        soak.Round(); // caches, fonts and pools that fill once are in place before the first reading
+        // Caches, fonts and pools that fill once are in place before the first reading: warm up until
+        // one whole round came back to the menu by itself (a demo that got stuck has not filled its own).
+        for (int warm = 0; warm < 5 && !soak.Round(); ++warm) {
+        }
+        const int warmRecoveries = soak.recoveries;
+        malloc_trim(0); // both readings after giving free pages back, so they compare
         const double heapStart = HeapKb(), rssStart = ResidentKb();
         const long long startFrame = soak.Frames();
         int rounds = 0;
@@ -112,15 +127,16 @@ void BM_SoakSimulatedHour(benchmark::State& state) {
         const double heapEnd = HeapKb(), rssEnd = ResidentKb();
         state.counters["rounds"] = rounds;
         state.counters["sim_minutes"] = static_cast<double>(soak.Frames() - startFrame) / 3600.0;
-        state.counters["recoveries"] = soak.recoveries;
+        state.counters["recoveries"] = soak.recoveries - warmRecoveries;
         state.counters["heap_start_KB"] = heapStart;
         state.counters["heap_growth_KB"] = heapEnd - heapStart;
         state.counters["rss_growth_KB"] = rssEnd - rssStart;
         std::printf(
             "soak: %d rounds, %.1f simulated minutes, %d parts taken back to the menu; heap %.0f KB -> "
             "%.0f KB (growth %.1f KB), resident %.0f KB -> %.0f KB (growth %.1f KB)\n",
-            rounds, static_cast<double>(soak.Frames() - startFrame) / 3600.0, soak.recoveries, heapStart,
-            heapEnd, heapEnd - heapStart, rssStart, rssEnd, rssEnd - rssStart);
+            rounds, static_cast<double>(soak.Frames() - startFrame) / 3600.0,
+            soak.recoveries - warmRecoveries, heapStart, heapEnd, heapEnd - heapStart, rssStart, rssEnd,
+            rssEnd - rssStart);
     }
     std::filesystem::remove_all(dir);
 }
