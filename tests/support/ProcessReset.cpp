@@ -15,6 +15,8 @@
 #include "state/LevelSelectionHandler.h"
 #include "state/MainMenuHandler.h"
 #include "state/UiManager.h"
+#include "story/DoorStateChecker.h"
+#include "story/DovransEngine.h"
 
 namespace TestSupport {
 
@@ -36,6 +38,7 @@ void ResetProcess(Engine::World* current) {
     gameScript::Instance.Reset();
     jelly::Instance.Reset();
     playerController::speed = gameScript::kStartSpeed;
+    Halvorn::DovransEngine::openable.clear();
 }
 
 } // namespace TestSupport
