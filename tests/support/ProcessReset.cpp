@@ -15,8 +15,11 @@
 #include "state/LevelSelectionHandler.h"
 #include "state/MainMenuHandler.h"
 #include "state/UiManager.h"
+#include "story/DirectionArrow.h"
 #include "story/DoorStateChecker.h"
 #include "story/DovransEngine.h"
+#include "story/ObjectiveHandler.h"
+#include "story/StorModeManager.h"
 
 namespace TestSupport {
 
@@ -39,6 +42,9 @@ void ResetProcess(Engine::World* current) {
     jelly::Instance.Reset();
     playerController::speed = gameScript::kStartSpeed;
     Halvorn::DovransEngine::openable.clear();
+    StorModeManager::instance.Reset();
+    DirectionArrow::Instance.Reset();
+    ObjectiveHandler::Instance.Reset();
 }
 
 } // namespace TestSupport
