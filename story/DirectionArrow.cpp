@@ -15,14 +15,24 @@ void DirectionArrow::Awake() {
 }
 
 void DirectionArrow::OnEnable() {
-    if (started_) return; // only when first enabled
-    started_ = true;
+    if (!started_) Setup(false);
+}
+
+void DirectionArrow::Start() {
+    // Built before the level controller in the same scene: it is there by now.
+    if (!started_) Setup(true);
+}
+
+void DirectionArrow::Setup(bool lastChance) {
     const StorModeManager* manager = StorModeManager::instance.Get();
     const LevelSetting* level = manager ? manager->CurrentLevel() : nullptr;
     if (!level) {
-        Engine::Debug::LogWarning("DirectionArrow: no level record to point into; the arrow stays as it is");
+        if (lastChance)
+            Engine::Debug::LogWarning(
+                "DirectionArrow: no level record to point into; the arrow stays as it is");
         return;
     }
+    started_ = true;
     totalObjects = static_cast<int32_t>(level->Objects.size());
     PointAtCurrent();
 }

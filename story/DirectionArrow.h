@@ -17,12 +17,14 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
     // After each collect while objects remain: the next object in the level's list.
     void nextObject();
 
 private:
+    void Setup(bool lastChance);
     void PointAtCurrent();
     bool started_ = false;
 };

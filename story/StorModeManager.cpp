@@ -13,10 +13,17 @@ void SwitchOn(const std::vector<Engine::Ref<Engine::GameObject>>& objects) {
         if (o) o->SetActive(true); // a removed entry (collected in an earlier pass) is skipped
 }
 
+int32_t LevelIndex() {
+    const MainGame::GameManager* game = MainGame::GameManager::Instance.Get();
+    return (game ? game->SelectedLevel : 1) - 1;
+}
+
 } // namespace
 
 void StorModeManager::Awake() {
     Engine::TweenSystem::Of(world());
+    // Read now as well, so an arrow or panel enabled before this controller reads the right record.
+    lvlnumber = LevelIndex();
     if (!instance) {
         instance = this; // one from an unloaded scene reads empty
     } else if (instance.Get() != this) {
@@ -27,8 +34,7 @@ void StorModeManager::Awake() {
 void StorModeManager::OnEnable() {
     if (started_) return; // only when first enabled
     started_ = true;
-    const MainGame::GameManager* game = MainGame::GameManager::Instance.Get();
-    lvlnumber = (game ? game->SelectedLevel : 1) - 1;
+    lvlnumber = LevelIndex();
     if (const LevelSetting* level = CurrentLevel()) SwitchOn(level->EnvironemtnObjects);
 }
 

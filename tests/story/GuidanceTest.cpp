@@ -213,6 +213,32 @@ TEST_F(ArrowFixture, LooksAtItsTargetEveryFrameAndKeepsItsLastOrientationOnceItI
     EXPECT_FLOAT_EQ(now.w, last.w);
 }
 
+TEST_F(DirectionArrowTest, BuiltBeforeTheLevelControllerItStillPointsIntoTheLevel) {
+    game->SelectedLevel = 2;
+    Engine::ScopedLogCapture log;
+    DirectionArrow* arrow = nullptr;
+    StorModeManager* manager = nullptr;
+    {
+        Engine::World::Batch batch(world);
+        arrow = world.CreateGameObject("Arrow")->AddComponent<DirectionArrow>();
+        manager = MakeManager(2);
+    }
+    world.Frame(kFrame);
+    EXPECT_EQ(arrow->totalObjects, 3);
+    EXPECT_EQ(arrow->target.Get(), manager->MyLevelSetting[1].Objects[0].Get());
+    EXPECT_FALSE(log->Contains("no level record"));
+}
+
+TEST_F(DirectionArrowTest, WithoutALevelControllerItSaysSoAndPointsNowhere) {
+    Engine::ScopedLogCapture log;
+    auto* arrow = world.CreateGameObject("Arrow")->AddComponent<DirectionArrow>();
+    world.Frames(2, kFrame);
+    EXPECT_FALSE(arrow->target);
+    EXPECT_EQ(log->Count("DirectionArrow: no level record"), 1u);
+    arrow->nextObject(); // a collect with nothing to point at changes nothing else
+    EXPECT_FALSE(arrow->target);
+}
+
 TEST_F(DirectionArrowTest, ASecondArrowClearsTheRegistration) {
     MakeManager(1);
     auto* first = world.CreateGameObject("Arrow")->AddComponent<DirectionArrow>();
