@@ -194,7 +194,7 @@ void gameScript::Update() {
     // one state it is in, so the two panels never disagree.
     if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !LevelHeld()) {
         exitFromRun_ = gameState == GameState::game || (gameState == GameState::exit && exitFromRun_);
-        if (exitFromRun_) Engine::Time::SetTimeScale(0);
+        if (exitFromRun_) world().SetTimeScale(0);
         if (gameState == GameState::fadeblackout) DropFade();
         gameState = GameState::exit;
         exitGame();
@@ -202,7 +202,7 @@ void gameScript::Update() {
     // A run frozen by the exit panel stays frozen whatever let the clock go meanwhile (the in-level
     // pause's Play sets normal time): only "Play on" continues it.
     if (gameState == GameState::exit && exitFromRun_ && Engine::Time::timeScale() != 0 && !LevelHeld())
-        Engine::Time::SetTimeScale(0);
+        world().SetTimeScale(0);
     const float dt = Engine::Time::deltaTime();
     switch (gameState) {
     case GameState::game:
@@ -332,7 +332,7 @@ void gameScript::resumeGame() {
     // What the exit panel froze decides, not the clock: the in-level pause may have let it go meanwhile.
     if (exitFromRun_ && gameState == GameState::exit) {
         exitFromRun_ = false;
-        Engine::Time::SetTimeScale(1);
+        world().SetTimeScale(1);
         gameState = GameState::game;
         runBeganFrame_ = world().time().frameCount;
         return;

@@ -37,7 +37,7 @@ void MainMenuHandler::Awake() {
 }
 
 void MainMenuHandler::Start() {
-    Engine::Time::SetTimeScale(1); // a level left while frozen comes back to normal time here
+    world().SetTimeScale(1); // a level left while frozen comes back to normal time here
 
     Engine::Store& store = Engine::Store::Current();
     if (store.GetString(kSetPlayerNameKey, "") == "yes") {

@@ -19,13 +19,21 @@ class Transform;
 class World;
 struct Collision;
 
-enum CallbackBits : uint8_t {
-    kFixedUpdateBit = 1,
-    kUpdateBit = 2,
-    kLateUpdateBit = 4,
-    kOnGUIBit = 8,
-};
+// The frame's per-component message lists, in the order a frame walks them (World::Frame). Each list
+// holds only the components whose type overrides that message.
+enum class FramePhase : uint8_t { FixedUpdate, Update, LateUpdate, OnGUI };
 constexpr int kCallbackLists = 4;
+constexpr const char* PhaseName(FramePhase p) {
+    constexpr const char* names[kCallbackLists] = {"FixedUpdate", "Update", "LateUpdate", "OnGUI"};
+    return names[static_cast<int>(p)];
+}
+
+enum CallbackBits : uint8_t {
+    kFixedUpdateBit = 1u << static_cast<int>(FramePhase::FixedUpdate),
+    kUpdateBit = 1u << static_cast<int>(FramePhase::Update),
+    kLateUpdateBit = 1u << static_cast<int>(FramePhase::LateUpdate),
+    kOnGUIBit = 1u << static_cast<int>(FramePhase::OnGUI),
+};
 
 class Component : public Object {
 public:

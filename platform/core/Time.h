@@ -12,7 +12,6 @@ public:
     static float realtimeSinceStartup() { return static_cast<float>(World::Get().time().realtime); }
     static float fixedDeltaTime() { return static_cast<float>(World::Get().time().fixedDeltaTime); }
     static float timeScale() { return static_cast<float>(World::Get().time().timeScale); }
-    static void SetTimeScale(float scale) { World::Get().SetTimeScale(scale); }
     static uint64_t frameCount() { return World::Get().time().frameCount; }
 };
 

@@ -429,10 +429,14 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 //   -> Start (created since) -> Update -> timed sequences -> delayed calls -> tweens -> LateUpdate
 //   -> GUI pass -> render -> end of frame (timed and queued removals, scene switch).
 
+// In: `realDeltaSeconds`, the wall time since the last frame (a NaN or negative value counts as 0).
+// Out: time_ advanced (the real delta clamped to maximumDeltaTime, then scaled by the time scale),
+// every phase run once, removals done, and a requested scene switched in.
 // Systems are walked by index: a phase may add a system (the first sound played adds the audio system),
 // and the new one takes part from that pass on.
 void World::Frame(double realDeltaSeconds) {
     MakeCurrent();
+    // The one clamp of time: a stall (debugger, a slow load) never becomes one huge step.
     double dt =
         std::clamp(std::isfinite(realDeltaSeconds) ? realDeltaSeconds : 0.0, 0.0, time_.maximumDeltaTime);
     ++time_.frameCount;
@@ -458,7 +462,7 @@ void World::Frame(double realDeltaSeconds) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunList<0>("FixedUpdate");
+        RunList<FramePhase::FixedUpdate>();
         for (size_t si = 0; si < systems_.size(); ++si)
             systems_[si]->OnFixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -469,13 +473,13 @@ void World::Frame(double realDeltaSeconds) {
     for (size_t si = 0; si < systems_.size(); ++si)
         systems_[si]->OnPreUpdate(*this);
     RunStarts();
-    RunList<1>("Update");
+    RunList<FramePhase::Update>();
     RunSequences();
     RunInvokes();
     for (size_t si = 0; si < systems_.size(); ++si)
         systems_[si]->OnTweens(*this);
-    RunList<2>("LateUpdate");
-    RunList<3>("OnGUI");
+    RunList<FramePhase::LateUpdate>();
+    RunList<FramePhase::OnGUI>();
     for (size_t si = 0; si < systems_.size(); ++si)
         systems_[si]->OnRender(*this);
     EndOfFrame();
@@ -501,8 +505,9 @@ void World::RunStarts() {
     }
 }
 
-template <int List> void World::RunList(const char* phase) {
-    auto& list = lists_[List];
+template <FramePhase Phase> void World::RunList() {
+    constexpr const char* phase = PhaseName(Phase);
+    auto& list = lists_[static_cast<int>(Phase)];
     size_t i = 0;
     // The try sits outside the walk so the hot loop is only a flag test and a call; after a fault the
     // walk resumes with the next component. A component removed inside its own call is nulled in the
@@ -512,10 +517,10 @@ template <int List> void World::RunList(const char* phase) {
             for (; i < list.size(); ++i) {
                 Component* c = list[i];
                 if (!c || !c->ready_) continue;
-                if constexpr (List == 0) c->FixedUpdate();
-                if constexpr (List == 1) c->Update();
-                if constexpr (List == 2) c->LateUpdate();
-                if constexpr (List == 3) c->OnGUI();
+                if constexpr (Phase == FramePhase::FixedUpdate) c->FixedUpdate();
+                if constexpr (Phase == FramePhase::Update) c->Update();
+                if constexpr (Phase == FramePhase::LateUpdate) c->LateUpdate();
+                if constexpr (Phase == FramePhase::OnGUI) c->OnGUI();
             }
             return;
         } catch (const std::exception& e) {

@@ -52,7 +52,7 @@ struct TimeState {
     double deltaTime = 0; // scaled duration of this frame (fixed step inside FixedUpdate)
     double unscaledDeltaTime = 0;
     double fixedTime = 0;
-    double timeScale = 1;
+    double timeScale = 1; // set only through World::SetTimeScale, which keeps it finite and >= 0
     double fixedDeltaTime = 0.02;
     double maximumDeltaTime = 1.0 / 3.0; // a stall never becomes one huge step
     int maxFixedStepsPerFrame = 20;
@@ -128,6 +128,8 @@ public:
     }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
+    // The one way to change the time scale: 0 freezes game time (real-time waits and tweens go on); a
+    // negative value reads as 0 and a NaN or infinity as 1.
     void SetTimeScale(double scale);
 
     // ---- scenes
@@ -217,7 +219,7 @@ private:
     };
 
     void RunStarts();
-    template <int List> void RunList(const char* phase);
+    template <FramePhase Phase> void RunList();
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();

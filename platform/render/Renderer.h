@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "platform/core/World.h"
 
@@ -22,57 +21,18 @@ public:
     virtual bool Screenshot(World& world, const std::string& pngPath, std::string& error) = 0;
 
     // The renderer the window registered, else the one a factory made; null when none.
-    static Renderer* Current() { return Slot().current; }
+    static Renderer* Current();
     // The window's renderer (null when the window goes). It is not owned here.
-    static void SetCurrent(Renderer* renderer) { Slot().current = renderer; }
+    static void SetCurrent(Renderer* renderer);
 
     // How a run without a window makes a renderer when a screenshot is first asked for. The attempt is
     // made once; a failure is remembered with its reason.
     using Factory = std::function<std::unique_ptr<Renderer>(std::string& error)>;
-    static void SetFactory(Factory factory) {
-        Slot().factory = std::move(factory);
-        Slot().failure.clear();
-    }
+    static void SetFactory(Factory factory);
     // Current(), else one from the factory (kept until ReleaseOwned), else null with the reason.
-    static Renderer* Acquire(std::string& error) {
-        State& s = Slot();
-        if (s.current) return s.current;
-        if (!s.failure.empty()) {
-            error = s.failure;
-            return nullptr;
-        }
-        if (!s.factory) {
-            error = "this run has no window and no offscreen drawing was set up";
-            return nullptr;
-        }
-        std::string why;
-        s.owned = s.factory(why);
-        if (!s.owned) {
-            s.failure = why.empty() ? "the offscreen surface could not be made" : why;
-            error = s.failure;
-            return nullptr;
-        }
-        s.current = s.owned.get();
-        return s.current;
-    }
+    static Renderer* Acquire(std::string& error);
     // Ends a renderer the factory made (before the process takes its window system down).
-    static void ReleaseOwned() {
-        State& s = Slot();
-        if (s.owned && s.current == s.owned.get()) s.current = nullptr;
-        s.owned.reset();
-    }
-
-private:
-    struct State {
-        Renderer* current = nullptr;
-        std::unique_ptr<Renderer> owned;
-        Factory factory;
-        std::string failure;
-    };
-    static State& Slot() {
-        static State state;
-        return state;
-    }
+    static void ReleaseOwned();
 };
 
 } // namespace Engine
