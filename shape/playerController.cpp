@@ -21,8 +21,17 @@ bool playerController::InGame() const {
     return g && g->inGame();
 }
 
+Engine::GameObject* playerController::Marker() {
+    Engine::GameObject* marker = marker_.Get();
+    if (!marker || !marker->ActiveInHierarchy()) {
+        marker = world().Find("cube");
+        marker_ = marker;
+    }
+    return marker;
+}
+
 void playerController::PlaceOnMarker() {
-    Engine::GameObject* marker = world().Find("cube");
+    Engine::GameObject* marker = Marker();
     if (!marker) return;
     const Engine::Vector3 at = marker->transform().Position();
     if (Engine::Rigidbody* rb = rigidBody.Get())
@@ -77,7 +86,7 @@ void playerController::FixedUpdate() {
     if (!rb) return;
     const Engine::Vector3 next = rb->position() + transform().Forward() * (Engine::Time::deltaTime() * speed);
     rb->MovePosition(next);
-    if (Engine::GameObject* marker = world().Find("cube")) marker->transform().SetPosition(next);
+    if (Engine::GameObject* marker = Marker()) marker->transform().SetPosition(next);
 }
 
 void playerController::Sparkle() {

@@ -31,6 +31,8 @@ public:
 private:
     bool InGame() const;
     void PlaceOnMarker();
+    // The first active "cube", kept between steps; looked up again only once it is gone or hidden.
+    Engine::GameObject* Marker();
     void Sparkle();
     void RemoveBall();
     void ScorePending();
@@ -38,6 +40,7 @@ private:
 
     // Set by a crash: the ball is on its way out and its remaining contacts of that step count for nothing.
     bool crashed_ = false;
+    Engine::Ref<Engine::GameObject> marker_;
     // Openings entered in the last physics step, scored only once that step is known to hold no crash.
     int pendingPoints_ = 0;
 };

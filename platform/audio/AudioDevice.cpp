@@ -15,6 +15,11 @@ void AudioDevice::PublishVoices(std::vector<VoiceState> voices) {
     // The old list is freed here, under the lock, but it only holds shared clips: cheap.
 }
 
+void AudioDevice::SwapVoices(std::vector<VoiceState>& voices) {
+    std::lock_guard lock(mutex_);
+    voices_.swap(voices);
+}
+
 std::vector<VoiceState> AudioDevice::Voices() const {
     std::lock_guard lock(mutex_);
     return voices_;

@@ -62,6 +62,9 @@ public:
 
     // Game thread, once per frame end: replaces the list the mixer reads.
     void PublishVoices(std::vector<VoiceState> voices);
+    // The same, trading lists: `voices` comes back holding the previous list, so a caller that refills
+    // it every frame allocates nothing once it has grown.
+    void SwapVoices(std::vector<VoiceState>& voices);
     std::vector<VoiceState> Voices() const;
 
     // Mixing thread (one at a time): writes `frames` mono samples at kOutputRate into `out`, summing the

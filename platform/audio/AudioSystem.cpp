@@ -131,6 +131,12 @@ void AudioSystem::SetPausedOf(const AudioSource& source, bool paused) {
 
 std::vector<VoiceState> AudioSystem::Voices() const {
     std::vector<VoiceState> out;
+    FillVoices(out);
+    return out;
+}
+
+void AudioSystem::FillVoices(std::vector<VoiceState>& out) const {
+    out.clear();
     out.reserve(voices_.size());
     for (const Voice& v : voices_) {
         const AudioSource* source = v.owner.Get();
@@ -140,7 +146,6 @@ std::vector<VoiceState> AudioSystem::Voices() const {
         if (!filters_.empty()) s.lowPassCutoff = CutoffFor(*source, &s.lowPassQ);
         out.push_back(std::move(s));
     }
-    return out;
 }
 
 void AudioSystem::AddFilter(AudioLowPassFilter* filter) {
@@ -198,7 +203,8 @@ void AudioSystem::OnFrameEnd(World& world) {
     // The frame's removals are over; a finished temporary goes now rather than a frame late.
     for (auto& ref : finishedTemporaries)
         ReleaseIfTemporary(ref.Get(), true);
-    device_->PublishVoices(Voices());
+    FillVoices(published_);
+    device_->SwapVoices(published_);
 }
 
 } // namespace Engine

@@ -38,6 +38,7 @@ public:
     size_t VoiceCount() const { return voices_.size(); }
     // The list the next frame end would publish: sounding voices, paused ones left out.
     std::vector<VoiceState> Voices() const;
+    void FillVoices(std::vector<VoiceState>& out) const; // the same into `out`, keeping its storage
 
     void OnFrameEnd(World& world) override;
 
@@ -49,6 +50,8 @@ public:
 
 private:
     friend class AudioSource;
+
+    std::vector<VoiceState> published_; // the list handed to the device each frame end, reused
 
     struct Voice {
         uint64_t id = 0;

@@ -65,6 +65,12 @@ public:
         Recycle(index);
     }
 
+    // Room for `n` slots, so a pool that stays under it never allocates as it fills up.
+    void Reserve(size_t n) {
+        if constexpr (requires { entries_.reserve(n); }) entries_.reserve(n);
+        free_.reserve(n);
+    }
+
     // By index, live or not: for walks over every slot.
     T& operator[](uint32_t index) { return entries_[index].value; }
     const T& operator[](uint32_t index) const { return entries_[index].value; }

@@ -21,6 +21,9 @@ std::vector<World*>& LivingWorlds() {
 
 World::World() {
     LivingWorlds().push_back(this);
+    // Room for the sequences a busy screen runs at once, so starting one mid-frame does not allocate.
+    sequences_.Reserve(64);
+    runOrder_.reserve(64);
     g_current = this;
     persistent_ = std::make_unique<Scene>();
     persistent_->name = "DontDestroyOnLoad";
@@ -87,6 +90,7 @@ void World::RemoveRoot(GameObject* go) {
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
+    ++objectsCreated_;
     go->storageIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     bool parentActive;
@@ -401,19 +405,27 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
 GameObject* World::Find(std::string_view nameOrPath, bool includeInactive) const {
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
-    for (GameObject* go : AllObjects(includeInactive)) {
-        if (go->name != first) continue;
-        if (slash == std::string_view::npos) return go;
-        Transform* t = go->transform_.Find(nameOrPath.substr(slash + 1));
-        if (t && (includeInactive || t->owner_->activeInHierarchy_)) return t->owner_;
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitObjects(includeInactive, [&](GameObject* go) {
+        if (go->name != first) return false;
+        if (slash == std::string_view::npos) {
+            found = go;
+        } else {
+            Transform* t = go->transform_.Find(nameOrPath.substr(slash + 1));
+            if (t && (includeInactive || t->owner_->activeInHierarchy_)) found = t->owner_;
+        }
+        return found != nullptr;
+    });
+    return found;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (GameObject* go : AllObjects(false))
-        if (go->tag == tag) return go;
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitObjects(false, [&](GameObject* go) {
+        if (go->tag == tag) found = go;
+        return found != nullptr;
+    });
+    return found;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {

@@ -107,9 +107,24 @@ public:
     // Every object in hierarchy order; inactive ones too when asked.
     std::vector<GameObject*> AllObjects(bool includeInactive) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* go : AllObjects(includeInactive))
-            if (T* c = go->GetComponent<T>(); c && (includeInactive || c->Enabled())) return c;
-        return nullptr;
+        T* found = nullptr;
+        VisitObjects(includeInactive, [&](GameObject* go) {
+            if (T* c = go->GetComponent<T>(); c && (includeInactive || c->Enabled())) found = c;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // Calls `visit(GameObject*)` on every object in the order AllObjects gives, until it returns true
+    // (then true is returned). Builds no list, so a look-up that stops early costs only the objects
+    // before its match. `visit` must not add, remove or move objects.
+    template <class F> bool VisitObjects(bool includeInactive, F&& visit) const {
+        for (auto& s : scenes_)
+            if (s->loaded)
+                for (GameObject* r : s->roots)
+                    if (VisitHierarchy(r, includeInactive, visit)) return true;
+        for (GameObject* r : persistent_->roots)
+            if (VisitHierarchy(r, includeInactive, visit)) return true;
+        return false;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -119,6 +134,8 @@ public:
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // Objects created since the world began; a frame that leaves it unchanged made none.
+    uint64_t ObjectsCreated() const { return objectsCreated_; }
 
     // ---- frame loop
     void Frame(double realDeltaSeconds);
@@ -248,6 +265,13 @@ private:
     Scene* BuildScene(int buildIndex, bool loaded);
     bool ValidIndex(int buildIndex, std::string_view what) const;
     void CollectHierarchy(GameObject* go, bool includeInactive, std::vector<GameObject*>& out) const;
+    template <class F> static bool VisitHierarchy(GameObject* go, bool includeInactive, F& visit) {
+        if (!includeInactive && !go->activeInHierarchy_) return false;
+        if (visit(go)) return true;
+        for (Transform* child : go->transform_.children_)
+            if (VisitHierarchy(child->owner_, includeInactive, visit)) return true;
+        return false;
+    }
     Scene* SceneForNewRoot() const;
     void AddRoot(Scene* s, GameObject* go);
     void RemoveRoot(GameObject* go);
@@ -284,6 +308,7 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     bool quitRequested_ = false;
+    uint64_t objectsCreated_ = 0;
 };
 
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
 
 namespace Engine {
 

@@ -45,10 +45,14 @@ void PhysicsImpl::DropPairsOf(ObjectId collider) {
     std::erase_if(pairs, gone);
     pairIndex.clear();
     for (size_t i = 0; i < pairs.size(); ++i)
-        pairIndex[pairs[i].key] = i;
+        pairIndex.assign(pairs[i].key, i);
 }
 
 void PhysicsImpl::GatherContacts(std::vector<ContactPair>& out) {
+    for (ContactPair& p : out) { // their point lists are used again below
+        p.points.clear();
+        sparePoints.push_back(std::move(p.points));
+    }
     out.clear();
     scratchIndex.clear();
     const int n = dispatcher.getNumManifolds();
@@ -65,17 +69,21 @@ void PhysicsImpl::GatherContacts(std::vector<ContactPair>& out) {
             Collider* b = ColliderAt(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
             const uint64_t key = PairKey(a->Id(), b->Id());
-            auto [it, fresh] = scratchIndex.try_emplace(key, out.size());
-            if (fresh) {
+            auto [at, isNew] = scratchIndex.try_emplace(key, out.size());
+            if (isNew) {
                 ContactPair p;
                 p.a = a;
                 p.b = b;
                 p.key = key;
                 p.trigger = trigger;
+                if (!sparePoints.empty()) {
+                    p.points = std::move(sparePoints.back());
+                    sparePoints.pop_back();
+                }
                 out.push_back(std::move(p));
             }
             if (trigger) continue;
-            ContactPair& p = out[it->second];
+            ContactPair& p = out[*at];
             Vector3 normal = FromBt(pt.m_normalWorldOnB); // from o1 towards o0
             if (p.a.Get() != a) normal = -normal;
             Vector3 mid = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
@@ -87,16 +95,15 @@ void PhysicsImpl::GatherContacts(std::vector<ContactPair>& out) {
 void PhysicsImpl::Deliver(World& w, std::vector<ContactPair>& current) {
     // A pair whose kind changed (a floor switched to a trigger under a resting ball) ends as the old
     // kind and begins as the new one.
-    std::vector<uint8_t> fresh(current.size());
+    fresh.assign(current.size(), 0);
     for (size_t i = 0; i < current.size(); ++i) {
-        auto it = pairIndex.find(current[i].key);
-        fresh[i] = it == pairIndex.end() || pairs[it->second].trigger != current[i].trigger;
+        const size_t* at = pairIndex.find(current[i].key);
+        fresh[i] = !at || pairs[*at].trigger != current[i].trigger;
     }
-    std::vector<ContactPair> exits;
+    exits.clear();
     for (ContactPair& old : pairs) {
-        auto it = scratchIndex.find(old.key);
-        if (it == scratchIndex.end() || current[it->second].trigger != old.trigger)
-            exits.push_back(std::move(old));
+        const size_t* at = scratchIndex.find(old.key);
+        if (!at || current[*at].trigger != old.trigger) exits.push_back(std::move(old));
     }
 
     // The new state is in place before any callback runs, so one that removes a collider drops its
@@ -110,7 +117,7 @@ void PhysicsImpl::Deliver(World& w, std::vector<ContactPair>& current) {
         p.key = current[i].key;
         p.trigger = current[i].trigger;
         pairs.push_back(std::move(p));
-        pairIndex[current[i].key] = i;
+        pairIndex.assign(current[i].key, i);
     }
 
     for (const ContactPair& e : exits)
@@ -134,6 +141,14 @@ void PhysicsImpl::DeliverOne(World& w, const ContactPair& p, int phase) {
         Collider* other = otherRef.Get();
 
         Collision collision;
+        // The contact list is lent from a buffer kept between steps and handed back on every way out.
+        collision.contacts = std::move(contactBuffer);
+        collision.contacts.clear();
+        struct GiveBack {
+            std::vector<ContactPoint>& home;
+            std::vector<ContactPoint>& lent;
+            ~GiveBack() { home = std::move(lent); }
+        } giveBack{contactBuffer, collision.contacts};
         if (!p.trigger) {
             PhysicsBodyRecord* ownBody = self->record_->body;
             PhysicsBodyRecord* otherBody = other->record_->body;

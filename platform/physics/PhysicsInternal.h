@@ -3,6 +3,7 @@
 // game code includes may include this one: Bullet stays out of sight of the components.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,6 +113,58 @@ struct ContactPair {
         float impulse;
     };
     std::vector<Point> points;
+};
+
+// Pair key to a position in a pair list, by open addressing. Emptied every step without giving its
+// storage back, so a steady run of contacts allocates nothing. A key is never 0 (object slot 0 is never
+// issued), so 0 marks a free cell.
+class PairIndex {
+public:
+    void clear() {
+        if (used_ == 0) return;
+        std::fill(keys_.begin(), keys_.end(), 0);
+        used_ = 0;
+    }
+    // The position stored for `key`, storing `value` first when the key is new (then `second` is true).
+    // The pointer holds until the next insertion.
+    std::pair<size_t*, bool> try_emplace(uint64_t key, size_t value) {
+        if ((used_ + 1) * 2 > keys_.size()) Grow();
+        const size_t i = Cell(key);
+        if (keys_[i] == key) return {&values_[i], false};
+        keys_[i] = key;
+        values_[i] = value;
+        ++used_;
+        return {&values_[i], true};
+    }
+    void assign(uint64_t key, size_t value) { *try_emplace(key, value).first = value; }
+    const size_t* find(uint64_t key) const {
+        if (used_ == 0) return nullptr;
+        const size_t i = Cell(key);
+        return keys_[i] == key ? &values_[i] : nullptr;
+    }
+
+private:
+    size_t Cell(uint64_t key) const { // the key's cell, or the free one where it would go
+        const size_t mask = keys_.size() - 1;
+        uint64_t h = key ^ (key >> 33);
+        h *= 0xff51afd7ed558ccdULL;
+        size_t i = static_cast<size_t>(h ^ (h >> 33)) & mask;
+        while (keys_[i] != 0 && keys_[i] != key)
+            i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<uint64_t> keys(std::max<size_t>(64, keys_.size() * 2), 0);
+        std::vector<size_t> values(keys.size());
+        keys.swap(keys_);
+        values.swap(values_);
+        used_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != 0) try_emplace(keys[i], values[i]);
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<size_t> values_;
+    size_t used_ = 0;
 };
 
 } // namespace PhysicsDetail
@@ -264,9 +317,14 @@ struct PhysicsImpl {
 
     // Touching pairs after the last step, in the order they were first found.
     std::vector<ContactPair> pairs;
-    std::unordered_map<uint64_t, size_t> pairIndex;
+    PairIndex pairIndex;
+    // The step's buffers, kept between steps so that a steady stream of contacts allocates nothing.
     std::vector<ContactPair> scratch;
-    std::unordered_map<uint64_t, size_t> scratchIndex;
+    PairIndex scratchIndex;
+    std::vector<std::vector<ContactPair::Point>> sparePoints;
+    std::vector<ContactPair> exits;
+    std::vector<uint8_t> fresh;
+    std::vector<ContactPoint> contactBuffer;
     std::vector<Ref<Component>> recipients;
 
     uint16_t warned = 0;

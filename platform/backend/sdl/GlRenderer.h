@@ -2,7 +2,8 @@
 // The OpenGL ES 3.0 renderer (GLSL ES 3.00, the same shaders a phone runs). Each frame: clear to the
 // main camera's background (a neutral grey without a camera, then UI only), the meshes of active
 // MeshRenderers lit by one directional light, the eight nearest point lights that reach each mesh and
-// the ambient term of the reflection probe it stands in, particles as camera-facing dots, then every canvas on top from one vertex buffer and one glyph atlas.
+// the ambient term of the reflection probe it stands in, particles as camera-facing dots, then every canvas
+// on top from one vertex buffer and one glyph atlas.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,0 +1,186 @@
+// Heap allocations in steady headless frames (the world's frame with its GUI pass, as the game binary runs
+// them), counted over 100 frames after warm-up. The engine's own per-frame work allocates nothing, so a
+// frame that allocates is one with an event: the runner laying tiles (counted apart), a sound ending, a
+// contact beginning, a timed sequence of the game resuming. Every global operator new of this program is
+// counted, which is why this test has a program of its own.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "tests/support/ProcessReset.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Steps = std::vector<std::vector<std::string>>;
+
+struct Screen {
+    const char* name;
+    int steadyFramesAtLeast; // frames that must create no object, so the check covers most of the run
+    int allocatingShare;     // at most one in this many frames without new objects may allocate
+    Steps steps;
+};
+
+class SteadyFrameAllocationTest : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override { TestSupport::ResetProcess(); }
+    void TearDown() override { TestSupport::ResetProcess(); }
+};
+
+TEST_P(SteadyFrameAllocationTest, HundredFramesAfterWarmUpAllocateNothing) {
+    App::Options options;
+    options.headless = true;
+    options.dataDir = (std::filesystem::temp_directory_path() /
+                       ("game-alloc-" + std::string(GetParam().name) + "-" + std::to_string(getpid())))
+                          .string();
+    options.seed = 3;
+    options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
+    {
+        App::GameApp game(options);
+        App::Driver driver(game);
+        game.Boot();
+        for (const auto& words : GetParam().steps) {
+            SCOPED_TRACE(words[0] + " " + (words.size() > 1 ? words[1] : ""));
+            ASSERT_TRUE(driver.Execute(words).ok);
+        }
+        Engine::World& world = game.world();
+        const uint64_t frameBefore = world.time().frameCount;
+        world.Frames(30, 1.0 / 60); // warm-up: buffers reach their steady size
+
+        // A frame in which the game creates objects (the runner laying its next tiles) allocates them;
+        // every other frame must allocate nothing at all.
+        long steadyAllocations = 0, contentAllocations = 0;
+        int steadyFrames = 0, allocatingFrames = 0;
+        std::string worst;
+        for (int i = 0; i < 100; ++i) {
+            const uint64_t created = world.ObjectsCreated();
+            g_allocations = 0;
+            g_counting = true;
+            world.Frame(1.0 / 60);
+            g_counting = false;
+            if (world.ObjectsCreated() != created) {
+                contentAllocations += g_allocations;
+                continue;
+            }
+            ++steadyFrames;
+            steadyAllocations += g_allocations;
+            if (g_allocations > 0)
+                worst += " frame " + std::to_string(i) + ": " + std::to_string(g_allocations);
+        }
+        // Anything allocating every frame (a look-up building a list, a buffer made afresh) fails this.
+        EXPECT_LE(allocatingFrames * GetParam().allocatingShare, steadyFrames)
+            << GetParam().name << ", frames that allocated:" << worst;
+        EXPECT_GE(steadyFrames, GetParam().steadyFramesAtLeast) << "too few frames without new objects";
+        std::printf("%s: %d steady frames, %ld allocations in them; %ld in %d frames that created objects\n",
+                    GetParam().name, steadyFrames, steadyAllocations, contentAllocations, 100 - steadyFrames);
+        EXPECT_EQ(world.time().frameCount, frameBefore + 130); // the frames really ran
+        EXPECT_EQ(world.ActiveSceneName(), "Gameplay");        // and on the screen meant
+    }
+    std::filesystem::remove_all(options.dataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SteadyFrameAllocationTest,
+    ::testing::Values(Screen{"MathQuestion",
+                             100,
+                             20,
+                             {{"press", "PlayButtonClick"},
+                              {"press", "MathQuizMode"},
+                              {"press", "Level1"},
+                              {"frames", "8"},
+                              {"press", "OkButton"},
+                              {"frames", "30"},
+                              {"press-label", "Play"},
+                              {"frames", "40"}}},
+                      // The ball rolls on with no taps; the first hurdle is far enough ahead.
+                      Screen{"ShapeRun",
+                             60,
+                             4,
+                             {{"press", "PlayButtonClick"},
+                              {"press", "ShapeMode"},
+                              {"press", "Level1"},
+                              {"frames", "8"},
+                              {"press", "OkButton"},
+                              {"frames", "30"},
+                              {"press", "playGame"},
+                              {"frames", "30"}}}),
+    [](const auto& screen) { return std::string(screen.param.name); });
+
+} // namespace
