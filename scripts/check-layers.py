@@ -52,8 +52,8 @@ ALLOWED = {
 THIRD_PARTY = [
     ("Bullet", re.compile(r"^(btBulletDynamicsCommon\.h|btBulletCollisionCommon\.h|bullet/|Bullet[A-Za-z]*/|LinearMath/|bt[A-Z]\w*\.h)"),
      ["platform/physics"]),
-    # The store's tests damage database files through SQLite itself.
-    ("SQLite", re.compile(r"^sqlite3(ext)?\.h$"), ["platform/store", "tests/store"]),
+    # Tests damage database files through SQLite itself, to show the store survives it.
+    ("SQLite", re.compile(r"^sqlite3(ext)?\.h$"), ["platform/store", "tests"]),
     ("SDL", re.compile(r"^(SDL2?/|SDL[\w]*\.h)"), ["platform/backend/sdl"]),
     ("OpenGL/EGL", re.compile(r"^(GLES\d?\w*/|EGL/|KHR/|GL/)"), ["platform/backend/sdl"]),
     ("stb", re.compile(r"^(stb/)?stb_\w+\.h$"), ["platform/backend/sdl"]),
