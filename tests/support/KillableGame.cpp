@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 KillableGame::KillableGame(const std::vector<std::string>& args,
-                       const std::map<std::string, std::optional<std::string>>& env) {
+                           const std::map<std::string, std::optional<std::string>>& env) {
     int toGame[2], fromGame[2];
     if (pipe2(toGame, O_CLOEXEC) != 0) return;
     if (pipe2(fromGame, O_CLOEXEC) != 0) {

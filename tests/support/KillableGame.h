@@ -13,7 +13,7 @@ public:
     // Starts `game --headless --drive --quiet` plus args; env entries are set (value) or removed
     // (nullopt) in the child only.
     explicit KillableGame(const std::vector<std::string>& args,
-                        const std::map<std::string, std::optional<std::string>>& env = {});
+                          const std::map<std::string, std::optional<std::string>>& env = {});
     ~KillableGame(); // kills the game if it still runs
     KillableGame(const KillableGame&) = delete;
     KillableGame& operator=(const KillableGame&) = delete;

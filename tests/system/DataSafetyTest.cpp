@@ -1,7 +1,7 @@
 // Saved progress against the real binary: demos that must not touch it, set-pref answers that tell
 // the truth about the file, and SIGKILL at start, during writes and during exit.
-#include "tests/support/KillableGame.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/KillableGame.h"
 
 #include "platform/store/Store.h"
 
@@ -194,8 +194,8 @@ TEST(CrashLoop, EveryAcknowledgedWriteSurvivesKillsAtStartDuringWritesAndAtExit)
 
     for (int round = 0; round < rounds; ++round) {
         const int phase = round % 3; // 0: at start, 1: during writes, 2: during exit
-        KillableGame game({"--data-dir", runner.dataDir(), "--seed", "7", "--set", "ads.a.ready=false", "--set",
-                         "ads.b.ready=false"});
+        KillableGame game({"--data-dir", runner.dataDir(), "--seed", "7", "--set", "ads.a.ready=false",
+                           "--set", "ads.b.ready=false"});
         if (phase == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(pick(60000)));
             game.Kill();
