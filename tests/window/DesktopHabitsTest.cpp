@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <tuple>
+#include <utility>
 
 #include "UiFixture.h"
 #include "WindowTestSupport.h"
@@ -70,22 +73,41 @@ protected:
         std::filesystem::remove_all(options.dataDir);
     }
     void TearDown() override { unsetenv("DISPLAY"); }
-    App::Options options;
-};
 
-TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
-    {
+    // One start of the game in a window on the same data folder: opens it (at `size` when given, as
+    // --window-size does), boots, restores what was remembered, runs `play`, and keeps what it stored.
+    // False when the display gives no window (a busy machine's virtual one): a skip, not a fault.
+    bool Start(std::pair<int, int> size, const std::function<void(App::GameApp&, App::WindowRunner&)>& play) {
         App::GameApp game(options);
         App::WindowRunner runner(game, std::chrono::steady_clock::now());
         App::WindowSettings s;
         s.sound = false;
-        s.width = 900;
-        s.height = 560;
+        const bool given = size.first > 0;
+        if (given) std::tie(s.width, s.height) = size;
         std::string why;
-        // A display that cannot give a window (a busy machine's virtual one) is a skip, not a fault.
-        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
+        if (!runner.Open(s, why)) {
+            skipped = "no window on the virtual display: " + why;
+            return false;
+        }
         game.Boot();
-        runner.RestoreGeometry(true);
+        runner.RestoreGeometry(given);
+        play(game, runner);
+        game.store().Flush();
+        return true;
+    }
+    static std::pair<int, int> SizeOf(const App::WindowRunner& runner) {
+        int w = 0, h = 0;
+        runner.Window()->WindowSize(w, h);
+        return {w, h};
+    }
+
+    App::Options options;
+    std::string skipped;
+};
+
+TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
+    const std::pair<int, int> remembered{900, 560};
+    auto firstRun = [&](App::GameApp& game, App::WindowRunner& runner) {
         runner.SaveGeometry();
         EXPECT_EQ(game.store().GetInt("window.width"), 900);
         EXPECT_EQ(game.store().GetInt("window.height"), 560);
@@ -94,52 +116,22 @@ TEST_F(WindowGeometry, SizeAndFullScreenAreRememberedAndAGivenSizeWins) {
         EXPECT_TRUE(runner.Fullscreen());
         EXPECT_EQ(game.store().GetInt("window.fullscreen"), 1);
         EXPECT_EQ(game.store().GetInt("window.width"), 900) << "the windowed size is kept to come back to";
-        game.store().Flush();
-    }
-    {
-        App::GameApp game(options);
-        App::WindowRunner runner(game, std::chrono::steady_clock::now());
-        App::WindowSettings s;
-        s.sound = false;
-        std::string why;
-        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
-        game.Boot();
-        runner.RestoreGeometry(false);
+    };
+    auto fullscreenComesBack = [](App::GameApp& game, App::WindowRunner& runner) {
         EXPECT_TRUE(runner.Fullscreen()) << "full screen comes back";
         game.store().SetInt("window.fullscreen", 0);
-        game.store().Flush();
-    }
-    {
-        App::GameApp game(options);
-        App::WindowRunner runner(game, std::chrono::steady_clock::now());
-        App::WindowSettings s;
-        s.sound = false;
-        std::string why;
-        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
-        game.Boot();
-        runner.RestoreGeometry(false);
-        int w = 0, h = 0;
-        runner.Window()->WindowSize(w, h);
-        EXPECT_EQ(w, 900) << "the window opens at the size it was left at";
-        EXPECT_EQ(h, 560);
+    };
+    auto sizeComesBack = [&](App::GameApp&, App::WindowRunner& runner) {
+        EXPECT_EQ(SizeOf(runner), remembered) << "the window opens at the size it was left at";
         EXPECT_FALSE(runner.Fullscreen());
-    }
-    {
-        App::GameApp game(options);
-        App::WindowRunner runner(game, std::chrono::steady_clock::now());
-        App::WindowSettings s;
-        s.sound = false;
-        s.width = 640;
-        s.height = 360;
-        std::string why;
-        if (!runner.Open(s, why)) GTEST_SKIP() << "no window on the virtual display: " << why;
-        game.Boot();
-        runner.RestoreGeometry(true);
-        int w = 0, h = 0;
-        runner.Window()->WindowSize(w, h);
-        EXPECT_EQ(w, 640) << "--window-size wins over the remembered size";
+    };
+    auto givenSizeWins = [](App::GameApp&, App::WindowRunner& runner) {
+        EXPECT_EQ(SizeOf(runner).first, 640) << "--window-size wins over the remembered size";
         EXPECT_FALSE(runner.Fullscreen());
-    }
+    };
+    if (!Start(remembered, firstRun) || !Start({}, fullscreenComesBack) || !Start({}, sizeComesBack) ||
+        !Start({640, 360}, givenSizeWins))
+        GTEST_SKIP() << skipped;
 }
 
 } // namespace
