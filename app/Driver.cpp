@@ -12,11 +12,13 @@
 #include "app/DriverArgs.h"
 #include "app/DriverUi.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/fpkit/TouchControls.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiEventSystem.h"
 #include "state/GameManager.h"
 
 namespace App {
@@ -174,6 +176,10 @@ std::span<const DriverCommand> Driver::Commands() {
         {"tap", 2, 2, "X Y", "pointer down and up at top-left pixel X, Y (0 to 16384 each)",
          &Call<&Driver::Tap>},
         {"key", 1, 1, "K", "key K down for one frame, then up", &Call<&Driver::Key>},
+        {"pad", 1, 1, "BUTTON",
+         "game controller BUTTON (A B X Y Up Down Left Right Start) down for one frame, then up; answers "
+         "the button the focus is on after it",
+         &Call<&Driver::Pad>},
         {"hold", 2, 2, "K S", "key K held down for S seconds of real time (at most 86400)",
          &Call<&Driver::Hold>},
         {"look", 2, 2, "DX DY", "pointer / look movement by DX, DY pixels (-16384 to 16384 each)",
@@ -600,6 +606,20 @@ CommandResult Driver::Key(const Words& w) {
     std::string error = PressKey(app_.world(), w[1], -1, [this](long long n) { RunFrames(n); });
     if (!error.empty()) return CommandResult::Fail(error);
     return {};
+}
+
+CommandResult Driver::Pad(const Words& w) {
+    Engine::PadButton button;
+    if (!Engine::ParsePadButton(w[1], button))
+        return CommandResult::Fail("pad: unknown button '" + w[1] + "' (A B X Y Up Down Left Right Start)");
+    std::string error = PressKey(app_.world(), Engine::KeyName(Engine::PadKey(button)), -1,
+                                 [this](long long n) { RunFrames(n); });
+    if (!error.empty()) return CommandResult::Fail(error);
+    CommandResult r;
+    const auto* ui = app_.world().GetSystem<Engine::UiEventSystem>();
+    const Engine::Button* focus = ui ? ui->Focused() : nullptr;
+    r.fields.Str("focus", focus ? focus->gameObject()->name : "");
+    return r;
 }
 
 CommandResult Driver::Hold(const Words& w) {

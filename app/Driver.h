@@ -101,6 +101,7 @@ private:
     CommandResult PressLabel(const Words& w);
     CommandResult Tap(const Words& w);
     CommandResult Key(const Words& w);
+    CommandResult Pad(const Words& w);
     CommandResult Hold(const Words& w);
     CommandResult Look(const Words& w);
     CommandResult Stick(const Words& w);

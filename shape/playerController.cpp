@@ -61,7 +61,10 @@ void playerController::Update() {
     gameScript& game = *gameScriptReference;
     const bool pressed = Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
                          (Engine::Input::GetMouseButtonDown(0) && !gameScript::PressOnUi());
-    if (pressed && game.TakesTaps() && Engine::Input::mousePosition().x < Engine::Screen::width() / 2)
+    // A pad's A is a tap wherever the pointer was left: the pad has no place on the screen.
+    const bool padTap = Engine::Input::GetKeyDown(Engine::KeyCode::PadA);
+    if (game.TakesTaps() &&
+        (padTap || (pressed && Engine::Input::mousePosition().x < Engine::Screen::width() / 2)))
         game.addScore(1);
 
     const float y = transform().Position().y;

@@ -34,14 +34,20 @@ void FirstPersonController::Update() {
     world().GetOrAddSystem<InputSystem>().pointerCaptureWanted = !released_ && world().time().timeScale > 0;
 
     Vector2 in;
-    if (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::Up)) in.y += 1;
-    if (Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::Down)) in.y -= 1;
-    if (Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::Right)) in.x += 1;
-    if (Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::Left)) in.x -= 1;
+    auto held = [](KeyCode a, KeyCode b, KeyCode pad) {
+        return Input::GetKey(a) || Input::GetKey(b) || Input::GetKey(pad);
+    };
+    if (held(KeyCode::W, KeyCode::Up, KeyCode::PadUp)) in.y += 1;
+    if (held(KeyCode::S, KeyCode::Down, KeyCode::PadDown)) in.y -= 1;
+    if (held(KeyCode::D, KeyCode::Right, KeyCode::PadRight)) in.x += 1;
+    if (held(KeyCode::A, KeyCode::Left, KeyCode::PadLeft)) in.x -= 1;
     const bool keys = in.x != 0 || in.y != 0;
     float stickLength = 0;
-    if (!keys && std::isfinite(stick.x) && std::isfinite(stick.y)) {
-        in = stick;
+    // The on-screen stick when a finger holds it, else a game controller's left stick.
+    Vector2 s = stick;
+    if (!(std::isfinite(s.x) && std::isfinite(s.y)) || (s.x == 0 && s.y == 0)) s = Input::PadStick();
+    if (!keys && std::isfinite(s.x) && std::isfinite(s.y)) {
+        in = s;
         stickLength = std::sqrt(in.x * in.x + in.y * in.y);
     }
     const float len = std::sqrt(in.x * in.x + in.y * in.y);

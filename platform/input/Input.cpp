@@ -22,6 +22,7 @@ constexpr const char* kKeyNames[kKeyCodeCount] = {
     "Minus", "Equals", "Comma", "Period", "Slash", "Semicolon", "Quote", "LeftBracket", "RightBracket",
     "Backslash",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PadA", "PadX", "PadY", "PadUp", "PadDown", "PadLeft", "PadRight", "PadStart",
 };
 // clang-format on
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == kKeyCodeCount, "one name per key code");
@@ -59,6 +60,43 @@ std::string_view Trim(std::string_view s) {
 }
 
 } // namespace
+
+namespace {
+
+struct PadName {
+    const char* name;
+    PadButton button;
+    KeyCode key;
+};
+constexpr PadName kPadNames[] = {
+    {"A", PadButton::A, KeyCode::PadA},
+    {"B", PadButton::B, KeyCode::Escape}, // the back key
+    {"X", PadButton::X, KeyCode::PadX},
+    {"Y", PadButton::Y, KeyCode::PadY},
+    {"Up", PadButton::Up, KeyCode::PadUp},
+    {"Down", PadButton::Down, KeyCode::PadDown},
+    {"Left", PadButton::Left, KeyCode::PadLeft},
+    {"Right", PadButton::Right, KeyCode::PadRight},
+    {"Start", PadButton::Start, KeyCode::PadStart},
+};
+
+} // namespace
+
+KeyCode PadKey(PadButton button) {
+    for (const PadName& p : kPadNames)
+        if (p.button == button) return p.key;
+    return KeyCode::None;
+}
+
+bool ParsePadButton(std::string_view name, PadButton& out) {
+    name = Trim(name);
+    for (const PadName& p : kPadNames)
+        if (EqualsIgnoreCase(name, p.name)) {
+            out = p.button;
+            return true;
+        }
+    return false;
+}
 
 bool IsValidKey(KeyCode key) {
     auto v = static_cast<int>(key);
@@ -148,6 +186,11 @@ Vector3 Input::mousePosition() {
 Vector2 Input::LookDelta() {
     auto* s = Current();
     return s ? s->LookDelta() : Vector2{};
+}
+
+Vector2 Input::PadStick() {
+    auto* s = Current();
+    return s ? s->PadStick() : Vector2{};
 }
 
 const std::string& Input::inputString() {

@@ -29,11 +29,20 @@ enum class KeyCode : uint16_t {
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     Minus, Equals, Comma, Period, Slash, Semicolon, Quote, LeftBracket, RightBracket, Backslash,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    PadA, PadX, PadY, PadUp, PadDown, PadLeft, PadRight, PadStart,
     Count // not a key: the number of codes
 };
 // clang-format on
 
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
+
+// A game controller's buttons, by their place on the pad (A the bottom face button). They reach the
+// game as keys, so a press and its release land in consecutive frames like any key. B has no code of
+// its own: it is the back key (Escape), as a phone's back button is.
+enum class PadButton : uint8_t { A, B, X, Y, Up, Down, Left, Right, Start };
+KeyCode PadKey(PadButton button);
+// "A", "B", "X", "Y", "Up", "Down", "Left", "Right", "Start" (case-insensitive); false on another name.
+bool ParsePadButton(std::string_view name, PadButton& out);
 constexpr int kMouseButtonCount = 3; // 0 primary (also a touch), 1 secondary, 2 middle
 
 // Names as the driver and the settings file write them ("E", "Space", "Escape", "Up", "7", "F1").
@@ -63,6 +72,8 @@ public:
     static Vector3 mousePosition();
     // Accumulated look movement this frame (pixels or stick units, as the backend reports).
     static Vector2 LookDelta();
+    // The left stick of a game controller, each axis -1..1 (x right, y up), dead zone already taken out.
+    static Vector2 PadStick();
     // UTF-8 text typed this frame.
     static const std::string& inputString();
 

@@ -1,5 +1,6 @@
 #include "platform/input/InputSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Debug.h"
@@ -11,6 +12,21 @@ namespace {
 
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Keys a player steers the UI with; other keys (walking, a touch control's own key) leave it alone.
+bool MovesFocus(KeyCode k) {
+    switch (k) {
+    case KeyCode::Up:
+    case KeyCode::Down:
+    case KeyCode::Left:
+    case KeyCode::Right:
+    case KeyCode::Tab:
+    case KeyCode::Return:
+        return true;
+    default:
+        return k >= KeyCode::PadA && k <= KeyCode::PadStart;
+    }
 }
 
 std::string Describe(Vector2 v) {
@@ -37,6 +53,14 @@ void InputSystem::Queue(InputEvent e) {
                               std::to_string(kMouseButtonCount - 1) + "); the event was dropped");
             return;
         }
+        break;
+    case K::PadStick:
+        if (!Finite(e.value)) {
+            Debug::LogWarning("Input: a pad stick position that is not a number (" + Describe(e.value) +
+                              "); the event was dropped");
+            return;
+        }
+        e.value = {std::clamp(e.value.x, -1.0f, 1.0f), std::clamp(e.value.y, -1.0f, 1.0f)};
         break;
     case K::PointerMove:
     case K::Look:
@@ -93,6 +117,10 @@ void InputSystem::QueueScreenSize(int width, int height) {
            0,
            {static_cast<float>(width), static_cast<float>(height)},
            {}});
+}
+
+void InputSystem::QueuePadStick(Vector2 axes) {
+    Queue({InputEvent::Kind::PadStick, KeyCode::None, 0, axes, {}});
 }
 
 void InputSystem::QueueTap(Vector2 p) {
@@ -192,6 +220,7 @@ void InputSystem::OnFrameBegin(World&) {
             if (down == held) break; // a repeat from the OS, or a release of a key never seen down
             keys_[i] = down ? (kHeld | kDown) : kUp;
             keyDone[i] = true;
+            if (down && MovesFocus(e.key)) navigating_ = true;
             break;
         }
         case K::MouseDown:
@@ -207,6 +236,7 @@ void InputSystem::OnFrameBegin(World&) {
             if (down) {
                 b.bits = kHeld | kDown;
                 b.downAt = pointer_;
+                navigating_ = false;
             } else {
                 b.bits = kUp;
                 b.upAt = pointer_;
@@ -225,6 +255,9 @@ void InputSystem::OnFrameBegin(World&) {
             break;
         case K::Look:
             look_ = look_ + e.value;
+            break;
+        case K::PadStick:
+            stick_ = e.value;
             break;
         case K::Text:
             text_ += e.text;

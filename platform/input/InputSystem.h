@@ -22,12 +22,22 @@ constexpr int kDefaultScreenHeight = 720;
 constexpr int kMaxScreenSide = 16384; // pixels; anything larger is a broken backend report
 
 struct InputEvent {
-    enum class Kind : uint8_t { KeyDown, KeyUp, MouseDown, MouseUp, PointerMove, Look, Text, ScreenSize };
+    enum class Kind : uint8_t {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        PointerMove,
+        Look,
+        Text,
+        ScreenSize,
+        PadStick
+    };
     Kind kind = Kind::PointerMove;
     KeyCode key = KeyCode::None; // KeyDown, KeyUp
     int button = 0;              // MouseDown, MouseUp
-    Vector2 value;               // PointerMove: bottom-left pixels; Look: delta; ScreenSize: width, height
-    std::string text;            // Text
+    Vector2 value; // PointerMove: bottom-left pixels; Look: delta; ScreenSize: width, height; PadStick: -1..1
+    std::string text; // Text
 };
 
 struct ScreenSize {
@@ -48,6 +58,8 @@ public:
     void QueueLook(Vector2 delta);
     void QueueText(std::string utf8);
     void QueueScreenSize(int width, int height);
+    // Where the pad's left stick now stands (each axis clamped to -1..1); it stays there until the next.
+    void QueuePadStick(Vector2 axes);
     // A touch: move there, press, release (down in the next frame, up in the one after).
     void QueueTap(Vector2 bottomLeftPixels);
     size_t QueuedCount() const { return queue_.size(); }
@@ -77,6 +89,10 @@ public:
     Vector2 PointerPosition() const { return pointer_; }
     Vector2 LookDelta() const { return look_; }
     const std::string& TextThisFrame() const { return text_; }
+    Vector2 PadStick() const { return stick_; }
+    // The player's last press was a key or a pad button rather than the pointer: the UI then shows
+    // which button has the focus. A pointer press hides it again.
+    bool NavigatingByKeys() const { return navigating_; }
 
     void OnFrameBegin(World& world) override;
 
@@ -99,6 +115,8 @@ private:
     std::array<ButtonState, kMouseButtonCount> mouse_{};
     Vector2 pointer_;
     Vector2 look_;
+    Vector2 stick_;
+    bool navigating_ = false;
     std::string text_;
     ScreenSize screen_;
 };

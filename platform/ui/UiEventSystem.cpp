@@ -1,5 +1,7 @@
 #include "platform/ui/UiEventSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Debug.h"
@@ -111,6 +113,137 @@ void UiEventSystem::OnPreUpdate(World& world) {
         SetHeld(nullptr);
         if (b && HitTest(world, input->MouseUpPosition(0)) == b) b->Press();
     }
+    SteerFocus(world, *input);
+}
+
+std::vector<Button*> UiEventSystem::FocusCandidates(const World& world) {
+    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world);
+    struct Candidate {
+        Button* button;
+        size_t canvas;
+        Vector2 centre;
+    };
+    std::vector<Candidate> found;
+    size_t top = 0;
+    for (Button* b : ActiveButtons(world)) {
+        if (!b->IsInteractable()) continue;
+        Canvas* canvas = b->gameObject()->GetComponentInParent<Canvas>();
+        auto at = std::find(canvases.begin(), canvases.end(), canvas);
+        if (at == canvases.end()) continue; // not on a canvas that is drawn
+        Rect r = b->ScreenRect();
+        if (!(r.width > 0 && r.height > 0)) continue;
+        Vector2 c = r.Center();
+        if (HitTest(world, c) != b) continue; // covered, or the press would land elsewhere
+        size_t index = static_cast<size_t>(at - canvases.begin());
+        top = std::max(top, index);
+        found.push_back({b, index, c});
+    }
+    std::erase_if(found, [top](const Candidate& c) { return c.canvas != top; });
+    // Rows within half a pixel count as one row.
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        if (std::fabs(a.centre.y - b.centre.y) > 0.5f) return a.centre.y > b.centre.y;
+        return a.centre.x < b.centre.x;
+    });
+    std::vector<Button*> out;
+    out.reserve(found.size());
+    for (const Candidate& c : found)
+        out.push_back(c.button);
+    return out;
+}
+
+Button* UiEventSystem::Nearest(const std::vector<Button*>& candidates, const Button* from, FocusMove move) {
+    if (candidates.empty()) return nullptr;
+    auto at = std::find(candidates.begin(), candidates.end(), from);
+    if (move == FocusMove::Next || move == FocusMove::Previous) {
+        if (at == candidates.end()) return candidates.front();
+        size_t i = static_cast<size_t>(at - candidates.begin());
+        size_t n = candidates.size();
+        return candidates[move == FocusMove::Next ? (i + 1) % n : (i + n - 1) % n];
+    }
+    if (!from) return nullptr;
+    const Vector2 origin = from->ScreenRect().Center();
+    Vector2 dir;
+    switch (move) {
+    case FocusMove::Up:
+        dir = {0, 1};
+        break;
+    case FocusMove::Down:
+        dir = {0, -1};
+        break;
+    case FocusMove::Left:
+        dir = {-1, 0};
+        break;
+    default:
+        dir = {1, 0};
+        break;
+    }
+    Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (Button* b : candidates) {
+        if (b == from) continue;
+        Vector2 d = b->ScreenRect().Center() - origin;
+        float along = d.x * dir.x + d.y * dir.y;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        if (!(along > 0.5f)) continue; // behind, level with it, or not a number
+        float score = along + 2 * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = b;
+        }
+    }
+    return best;
+}
+
+Button* UiEventSystem::MoveFocus(const World& world, FocusMove move) {
+    std::vector<Button*> candidates = FocusCandidates(world);
+    Button* current = focus_.Get();
+    if (std::find(candidates.begin(), candidates.end(), current) == candidates.end()) {
+        focus_ = candidates.empty() ? nullptr : candidates.front();
+        return focus_.Get();
+    }
+    if (Button* next = Nearest(candidates, current, move)) focus_ = next;
+    return focus_.Get();
+}
+
+bool UiEventSystem::PressFocused() {
+    Button* b = focus_.Get();
+    return b && b->Press();
+}
+
+Button* UiEventSystem::FocusRingButton(const World& world) {
+    const UiEventSystem* ui = world.GetSystem<UiEventSystem>();
+    const InputSystem* input = world.GetSystem<InputSystem>();
+    if (!ui || !input || !input->NavigatingByKeys()) return nullptr;
+    Button* b = ui->focus_.Get();
+    return b && b->IsInteractable() ? b : nullptr;
+}
+
+void UiEventSystem::SteerFocus(World& world, const InputSystem& input) {
+    if (input.MouseDown(0)) focus_ = nullptr; // the pointer took over: no focus left to press unseen
+    if (input.pointerCaptureWanted) return;   // a first-person view walks with these keys
+    // A focused button that went under a panel, or off the top canvas, loses the focus.
+    if (Button* f = focus_.Get()) {
+        std::vector<Button*> candidates = FocusCandidates(world);
+        if (std::find(candidates.begin(), candidates.end(), f) == candidates.end()) focus_ = nullptr;
+    }
+    auto pressed = [&input](KeyCode a, KeyCode b) { return input.KeyDown(a) || input.KeyDown(b); };
+    const bool shift = input.KeyHeld(KeyCode::LeftShift) || input.KeyHeld(KeyCode::RightShift);
+    struct Step {
+        bool down;
+        FocusMove move;
+    };
+    const Step steps[] = {
+        {pressed(KeyCode::Up, KeyCode::PadUp), FocusMove::Up},
+        {pressed(KeyCode::Down, KeyCode::PadDown), FocusMove::Down},
+        {pressed(KeyCode::Left, KeyCode::PadLeft), FocusMove::Left},
+        {pressed(KeyCode::Right, KeyCode::PadRight), FocusMove::Right},
+        {input.KeyDown(KeyCode::Tab), shift ? FocusMove::Previous : FocusMove::Next},
+    };
+    for (const Step& s : steps)
+        if (s.down) MoveFocus(world, s.move);
+    const bool press = input.KeyDown(KeyCode::Return) || input.KeyDown(KeyCode::Space) ||
+                       input.KeyDown(KeyCode::PadA) || input.KeyDown(KeyCode::PadStart);
+    if (press) PressFocused();
 }
 
 } // namespace Engine

@@ -10,7 +10,16 @@
 // button is hit; otherwise (a blocker image, a disabled button, a CanvasGroup that is not
 // interactable) nothing is, and nothing below it is reached either. Inactive objects and subtrees
 // under a CanvasGroup with blocksRaycasts off are not targets at all, so presses fall through them.
+//
+// Keys and a game controller steer a focus instead: the arrows or the d-pad move it to the nearest
+// button that way, Tab to the next one in reading order (Shift+Tab back), and Return, Space, pad A or
+// Start press it through Button::Press, as a pointer's press does. The focus only ever sits on a
+// button a pointer could press at its centre, on the topmost canvas that has one; the first step
+// with none focused takes the first button in reading order. While a first-person view holds the
+// pointer the arrows walk, so the focus leaves them alone.
 #include <vector>
+
+#include "platform/input/Input.h"
 
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -21,6 +30,7 @@ namespace Engine {
 
 class GameObject;
 class RectTransform;
+class InputSystem;
 
 struct UiHit {
     GameObject* target = nullptr; // the topmost raycast target under the point, if any
@@ -46,13 +56,34 @@ public:
     static Vector2 ScreenCenter(const RectTransform* rect);
     static Vector2 ScreenCenter(const GameObject* go);
 
+    // ---- keyboard and pad focus
+    enum class FocusMove { Up, Down, Left, Right, Next, Previous };
+    // Buttons the focus may sit on now, in reading order (top row first, left to right).
+    static std::vector<Button*> FocusCandidates(const World& world);
+    // The candidate nearest to `from`'s centre in the direction of `move`, by rect centres: the
+    // distance along that direction plus twice the distance across it, so a button straight ahead
+    // wins over a closer one off to the side. Null when nothing lies that way (no wrap). Next and
+    // Previous step through the list's order and wrap.
+    static Button* Nearest(const std::vector<Button*>& candidates, const Button* from, FocusMove move);
+    // Moves the focus; with none yet (or one that is gone) it takes the first candidate. Returns it.
+    Button* MoveFocus(const World& world, FocusMove move);
+    // Presses the focused button; false (nothing happens) without one.
+    bool PressFocused();
+    Button* Focused() const { return focus_.Get(); }
+    // The button to draw the focus ring round: the focused one while the player steers with keys or
+    // a pad and it can still be pressed; null otherwise (a pointer press hides the ring).
+    static Button* FocusRingButton(const World& world);
+
     // The button the primary pointer went down on and still holds, if any.
     Button* HeldButton() const { return held_.Get(); }
 
 private:
     void SetHeld(Button* b);
 
+    void SteerFocus(World& world, const InputSystem& input);
+
     Ref<Button> held_;
+    Ref<Button> focus_;
 };
 
 } // namespace Engine

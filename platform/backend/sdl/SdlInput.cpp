@@ -2,13 +2,172 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/TextEntry.h"
+#include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
 
 namespace Engine::Sdl {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.25f; // of full travel: a resting stick never walks
+
+KeyCode PadKeyFromSdl(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadKey(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadKey(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadKey(PadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadKey(PadButton::Y);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadKey(PadButton::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadKey(PadButton::Down);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadKey(PadButton::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadKey(PadButton::Right);
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadKey(PadButton::Start);
+    default:
+        return KeyCode::None;
+    }
+}
+
+int SdlFromPadButton(PadButton b) {
+    switch (b) {
+    case PadButton::A:
+        return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::B:
+        return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::X:
+        return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::Y:
+        return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Up:
+        return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::Down:
+        return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::Left:
+        return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::Right:
+        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case PadButton::Start:
+        return SDL_CONTROLLER_BUTTON_START;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+// Radial dead zone, the rest rescaled to 0..1 so walking starts slow.
+Vector2 DeadZoned(Vector2 raw) {
+    float len = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+    if (len <= kStickDeadZone) return {};
+    float scaled = std::min(1.0f, (len - kStickDeadZone) / (1 - kStickDeadZone));
+    return raw * (scaled / len);
+}
+
+SDL_Joystick* g_virtualPad = nullptr; // tests' virtual controller, opened as a joystick to steer it
+int g_virtualIndex = -1;
+
+} // namespace
+
+SdlInput::SdlInput(SdlWindow& window, TextEntry& text) : window_(window), text_(text) {
+    // No controller support is no reason not to play: keys, mouse and touch still work.
+    controllerApi_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllerApi_)
+        Debug::LogWarning(std::string("Input: game controllers are not available: ") + SDL_GetError());
+}
+
+SdlInput::~SdlInput() {
+    for (Pad& p : pads_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(p.handle));
+    pads_.clear();
+    if (controllerApi_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInput::AttachVirtualPad(std::string& error) {
+    if (g_virtualPad) return true;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    g_virtualIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (g_virtualIndex < 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        return false;
+    }
+    g_virtualPad = SDL_JoystickOpen(g_virtualIndex);
+    if (!g_virtualPad) {
+        error = SDL_GetError();
+        SDL_JoystickDetachVirtual(g_virtualIndex);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        return false;
+    }
+    return true;
+}
+
+void SdlInput::SetVirtualPadButton(PadButton button, bool down) {
+    if (!g_virtualPad) return;
+    SDL_JoystickSetVirtualButton(g_virtualPad, SdlFromPadButton(button), down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void SdlInput::SetVirtualPadStick(float x, float y) {
+    if (!g_virtualPad) return;
+    auto axis = [](float v) { return static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767); };
+    SDL_JoystickSetVirtualAxis(g_virtualPad, SDL_CONTROLLER_AXIS_LEFTX, axis(x));
+    SDL_JoystickSetVirtualAxis(g_virtualPad, SDL_CONTROLLER_AXIS_LEFTY, axis(-y)); // SDL's y points down
+}
+
+void SdlInput::DetachVirtualPad() {
+    if (!g_virtualPad) return;
+    SDL_JoystickClose(g_virtualPad);
+    SDL_JoystickDetachVirtual(g_virtualIndex);
+    g_virtualPad = nullptr;
+    g_virtualIndex = -1;
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+void SdlInput::SetKey(World& world, KeyCode key, bool down) {
+    if (key == KeyCode::None || keyDown_[static_cast<int>(key)] == down) return;
+    keyDown_[static_cast<int>(key)] = down;
+    InputSystem& input = Input::System(world);
+    down ? input.QueueKeyDown(key) : input.QueueKeyUp(key);
+}
+
+void SdlInput::PadButtonChange(World& world, int sdlButton, bool down) {
+    SetKey(world, PadKeyFromSdl(sdlButton), down);
+}
+
+void SdlInput::ClosePad(int instanceId, World& world) {
+    auto it =
+        std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instanceId; });
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
+    pads_.erase(it);
+    Debug::Log("Input: game controller " + std::to_string(instanceId) + " unplugged");
+    if (!pads_.empty()) return;
+    // The last pad went: what it held lets go, and the stick stands still.
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        SetKey(world, PadKeyFromSdl(b), false);
+    stickRaw_ = {};
+}
 
 KeyCode SdlInput::KeyFromScancode(int sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
@@ -124,6 +283,7 @@ void SdlInput::ReleaseAll(World& world) {
             mouseDown_[b] = false;
         }
     finger_ = -1;
+    stickRaw_ = {};
 }
 
 void SdlInput::Simulate(const SdlWindow& window, WindowChange change) {
@@ -261,6 +421,42 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
             down ? input.QueueKeyDown(key) : input.QueueKeyUp(key);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) {
+                Debug::LogWarning(std::string("Input: a game controller could not be opened: ") +
+                                  SDL_GetError());
+                break;
+            }
+            int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            bool known =
+                std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.instance == id; });
+            if (known) {
+                SDL_GameControllerClose(pad); // opened twice: SDL counts, one close evens it
+                break;
+            }
+            pads_.push_back({pad, id});
+            const char* name = SDL_GameControllerName(pad);
+            Debug::Log(std::string("Input: game controller '") + (name ? name : "unnamed") + "' ready");
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(e.cdevice.which, world);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (!forward) break;
+            PadButtonChange(world, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            if (!forward) break;
+            float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickRaw_.x = v;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickRaw_.y = -v; // up is positive, as the game reads it
+            break;
+        }
         case SDL_TEXTINPUT:
             if (!forward) break;
             input.QueueText(e.text.text);
@@ -322,6 +518,11 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
     }
     if (!wasPaused && Paused()) ReleaseAll(world);
     ApplyCapture(forward && input.pointerCaptureWanted && !Paused());
+    Vector2 stick = DeadZoned(stickRaw_);
+    if (stick.x != stickSent_.x || stick.y != stickSent_.y) {
+        input.QueuePadStick(stick);
+        stickSent_ = stick;
+    }
     return pump;
 }
 

@@ -3,6 +3,12 @@
 // any layout), the mouse, one finger as the pointer, typed text into the focused name field, and the
 // window's own events: resizes report the new size at once, so hit tests follow what is drawn; losing
 // focus or being minimised pauses the game, as a phone app sent to the background is.
+//
+// Game controllers (SDL's game controller API) are opened as they are plugged in; their buttons become
+// the pad keys (B and Back the back key, Escape) and the left stick the pad stick.
+#include <string>
+#include <vector>
+
 #include "platform/core/Vector3.h"
 #include "platform/input/Input.h"
 
@@ -17,7 +23,10 @@ class TextEntry;
 
 class SdlInput {
 public:
-    SdlInput(SdlWindow& window, TextEntry& text) : window_(window), text_(text) {}
+    SdlInput(SdlWindow& window, TextEntry& text);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     struct Pump {
         bool quit = false; // the window was closed
@@ -51,10 +60,23 @@ public:
     static void SimulateMouseButton(const SdlWindow& window, int x, int y,
                                     bool down); // window points, top-left
 
+    // A virtual game controller for tests, as if one were plugged in (the next Poll opens it).
+    // Returns false (with SDL's reason in `error`) where SDL cannot make one.
+    static bool AttachVirtualPad(std::string& error);
+    static void SetVirtualPadButton(PadButton button, bool down);
+    static void SetVirtualPadStick(float x, float y); // -1..1, y up
+    static void DetachVirtualPad();
+
+    // Controllers open now.
+    size_t PadCount() const { return pads_.size(); }
+
 private:
     Vector2 ToScreen(World& world, float windowX, float windowY) const; // window points to bottom-left pixels
     void ReleaseAll(World& world);
     void ApplyCapture(bool capture);
+    void PadButtonChange(World& world, int sdlButton, bool down);
+    void SetKey(World& world, KeyCode key, bool down);
+    void ClosePad(int instanceId, World& world);
     static void ShowKeyboard(bool show);
 
     SdlWindow& window_;
@@ -66,6 +88,14 @@ private:
     bool mouseDown_[kMouseButtonCount] = {};
     long long finger_ = -1; // the SDL id of the finger that is the pointer
     bool captured_ = false;
+    struct Pad {
+        void* handle; // SDL_GameController*
+        int instance;
+    };
+    std::vector<Pad> pads_;
+    Vector2 stickRaw_; // the left stick as last reported, -1..1, y up
+    Vector2 stickSent_;
+    bool controllerApi_ = false; // SDL's game controller subsystem came up
 };
 
 } // namespace Engine::Sdl

@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace Engine::Sdl {
 
@@ -81,6 +82,8 @@ void UiRenderer::Build(const World& world, UiBatch& out, const InputField* focus
         const GameObject* root = canvas->gameObject();
         Walk(root, root, canvas->Frame());
     }
+    // Over everything, so no panel of the same canvas hides it.
+    if (const Button* ring = UiEventSystem::FocusRingButton(world)) AddFocusRing(*ring);
     ScreenSize screen = InputSystem::ScreenOf(world);
     Cull(static_cast<float>(screen.width), static_cast<float>(screen.height));
     out_ = nullptr;
@@ -200,6 +203,33 @@ void UiRenderer::Flat(const Rect& r, Color c, float radius) {
     UseTexture(nullptr);
     Vector2 w = font_.WhiteUv();
     Quad(r, w.x, w.y, w.x, w.y, c, r, radius, 1);
+}
+
+void UiRenderer::Frame(const Rect& inner, float band, Color c) {
+    const Rect outer{inner.x - band, inner.y - band, inner.width + 2 * band, inner.height + 2 * band};
+    Flat({outer.x, outer.y, outer.width, band}, c, 0);       // bottom
+    Flat({outer.x, inner.yMax(), outer.width, band}, c, 0);  // top
+    Flat({outer.x, inner.y, band, inner.height}, c, 0);      // left
+    Flat({inner.xMax(), inner.y, band, inner.height}, c, 0); // right
+}
+
+void UiRenderer::AddFocusRing(const Button& button) {
+    const Rect r = button.ScreenRect();
+    if (!(r.width > 0 && r.height > 0) || !Finite(r)) return;
+    const size_t first = out_->vertices.size();
+    const Rect light{r.x - kRingGap, r.y - kRingGap, r.width + 2 * kRingGap, r.height + 2 * kRingGap};
+    const Rect dark{light.x - kRingBand, light.y - kRingBand, light.width + 2 * kRingBand,
+                    light.height + 2 * kRingBand};
+    Frame(light, kRingBand, kRingLight);
+    Frame(dark, kRingBand, kRingDark);
+    UiElement e;
+    e.source = button.gameObject();
+    e.kind = UiElement::Kind::FocusRing;
+    e.rect = {dark.x - kRingBand, dark.y - kRingBand, dark.width + 2 * kRingBand,
+              dark.height + 2 * kRingBand};
+    e.ink = e.rect;
+    e.color = kRingLight;
+    Record(e, first, false);
 }
 
 void UiRenderer::AddImage(const Image& image, const UiFrame& frame) {

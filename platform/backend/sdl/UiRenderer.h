@@ -45,7 +45,7 @@ struct UiDraw {
 
 // One drawn element, for tests and the debug overlay: what was drawn, where, in which colour.
 struct UiElement {
-    enum class Kind { Image, Text, Slider, Caret };
+    enum class Kind { Image, Text, Slider, Caret, FocusRing };
     const GameObject* source = nullptr;
     Kind kind = Kind::Image;
     Rect rect;   // the element's layout rect, screen pixels
@@ -80,6 +80,13 @@ public:
     // blinking on `realtime` seconds.
     void Build(const World& world, UiBatch& out, const InputField* focused = nullptr, double realtime = 0);
 
+    // The focus ring round a button's rect: a white band on the rect's edge's outside, then a dark one,
+    // so one of the two stands out against any colour under it (white on the dark band is 16:1).
+    static constexpr float kRingGap = 3;  // pixels between the button and the ring
+    static constexpr float kRingBand = 4; // pixels, each of the two bands
+    static constexpr Color kRingLight{1, 1, 1, 1};
+    static constexpr Color kRingDark{0.106f, 0.122f, 0.231f, 1}; // #1B1F3B
+
     // How a button's own image looks in each state: darker while held, grey when it cannot be pressed
     // (dark enough that its white label keeps its contrast).
     static Color ButtonTint(Color color, ButtonState state);
@@ -89,6 +96,8 @@ private:
     void AddImage(const Image& image, const UiFrame& frame);
     void AddText(const Text& text, const UiFrame& frame);
     void AddSlider(const Slider& slider, const UiFrame& frame);
+    void AddFocusRing(const Button& button);
+    void Frame(const Rect& inner, float band, Color c);
     void Record(UiElement element, size_t firstVertex, bool opaque);
     // Leaves out what later opaque panels hide: full-screen layers stack up in menus, and on a
     // software renderer every hidden pixel still costs.
