@@ -97,6 +97,8 @@ SdlInput::~SdlInput() {
 
 bool SdlInput::AttachVirtualPad(std::string& error) {
     if (g_virtualPad) return true;
+    // A test's window is hidden and never has focus; SDL drops a controller's input without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         error = SDL_GetError();
         return false;
