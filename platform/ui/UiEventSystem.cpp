@@ -117,28 +117,21 @@ void UiEventSystem::OnPreUpdate(World& world) {
 }
 
 std::vector<Button*> UiEventSystem::FocusCandidates(const World& world) {
-    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world);
     struct Candidate {
         Button* button;
-        size_t canvas;
         Vector2 centre;
     };
     std::vector<Candidate> found;
-    size_t top = 0;
     for (Button* b : ActiveButtons(world)) {
         if (!b->IsInteractable()) continue;
-        Canvas* canvas = b->gameObject()->GetComponentInParent<Canvas>();
-        auto at = std::find(canvases.begin(), canvases.end(), canvas);
-        if (at == canvases.end()) continue; // not on a canvas that is drawn
         Rect r = b->ScreenRect();
         if (!(r.width > 0 && r.height > 0)) continue;
         Vector2 c = r.Center();
-        if (HitTest(world, c) != b) continue; // covered, or the press would land elsewhere
-        size_t index = static_cast<size_t>(at - canvases.begin());
-        top = std::max(top, index);
-        found.push_back({b, index, c});
+        // Covered (a panel's blocker over it, a dialog's canvas above), or the press would land
+        // elsewhere: a pointer could not press it, so the focus does not go there either.
+        if (HitTest(world, c) != b) continue;
+        found.push_back({b, c});
     }
-    std::erase_if(found, [top](const Candidate& c) { return c.canvas != top; });
     // Rows within half a pixel count as one row.
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         if (std::fabs(a.centre.y - b.centre.y) > 0.5f) return a.centre.y > b.centre.y;

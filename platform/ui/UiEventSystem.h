@@ -14,9 +14,10 @@
 // Keys and a game controller steer a focus instead: the arrows or the d-pad move it to the nearest
 // button that way, Tab to the next one in reading order (Shift+Tab back), and Return, Space, pad A or
 // Start press it through Button::Press, as a pointer's press does. The focus only ever sits on a
-// button a pointer could press at its centre, on the topmost canvas that has one; the first step
-// with none focused takes the first button in reading order. While a first-person view holds the
-// pointer the arrows walk, so the focus leaves them alone.
+// button a pointer could press at its centre, so a dialog that blocks what is under it keeps the
+// focus to itself while a level's own buttons and its pause button on another canvas are all in
+// reach; the first step with none focused takes the first button in reading order. While a first-person view
+// holds the pointer the arrows walk, so the focus leaves them alone.
 #include <vector>
 
 #include "platform/input/Input.h"

@@ -92,7 +92,7 @@ TEST(Focus, TabStepsThroughReadingOrderAndWraps) {
     EXPECT_EQ(UiEventSystem::Nearest({}, q.a0, Move::Right), nullptr);
 }
 
-TEST(Focus, OnlyButtonsAPointerCouldPressOnTheTopCanvasAreCandidates) {
+TEST(Focus, OnlyButtonsAPointerCouldPressAtTheirCentreAreCandidates) {
     Quiz q;
     q.a1->interactable = false;
     q.a2->gameObject()->SetActive(false);
@@ -102,11 +102,16 @@ TEST(Focus, OnlyButtonsAPointerCouldPressOnTheTopCanvasAreCandidates) {
     EXPECT_EQ(Names(UiEventSystem::FocusCandidates(q.world)),
               (std::vector<std::string>{"Pause", "Hint", "A0"}));
 
-    // A dialog on a higher canvas takes the focus to itself, even where it leaves buttons below
-    // uncovered; a canvas on top with nothing to press does not.
-    Canvas* empty = q.MakeCanvas("Toast", 20);
-    q.MakeImage(&empty->transform(), "Note", 0, 0, 100, 50);
+    // A dialog on a higher canvas with a blocker behind it keeps the focus to itself; a canvas above
+    // with nothing to press (a toast) and one with only a corner button (a HUD) take nothing away.
+    Canvas* toast = q.MakeCanvas("Toast", 20);
+    q.MakeImage(&toast->transform(), "Note", 0, 0, 100, 50);
+    Canvas* hud = q.MakeCanvas("Hud", 5);
+    q.MakeButton(&hud->transform(), "Menu", 20, 620, 80, 80);
+    EXPECT_EQ(Names(UiEventSystem::FocusCandidates(q.world)),
+              (std::vector<std::string>{"Menu", "Pause", "Hint", "A0"}));
     Canvas* dialog = q.MakeCanvas("Dialog", 10);
+    q.MakeImage(&dialog->transform(), "Shade", 0, 0, 1280, 720);
     q.MakeButton(&dialog->transform(), "Yes", 500, 500, 120, 80);
     q.MakeButton(&dialog->transform(), "No", 700, 500, 120, 80);
     EXPECT_EQ(Names(UiEventSystem::FocusCandidates(q.world)), (std::vector<std::string>{"Yes", "No"}));
