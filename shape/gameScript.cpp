@@ -95,6 +95,13 @@ bool gameScript::TakesTaps() const {
     return inGame() && !RunBeganThisFrame() && Engine::Time::timeScale() > 0 && !LevelHeld();
 }
 
+bool gameScript::PadTap() {
+    const Engine::World* w = Engine::World::Current();
+    // With the focus ring up, A pressed the focused button instead.
+    return w && Engine::Input::GetKeyDown(Engine::KeyCode::PadA) &&
+           !Engine::UiEventSystem::FocusRingButton(*w);
+}
+
 bool gameScript::PressOnUi() {
     const Engine::World* w = Engine::World::Current();
     const Engine::InputSystem* input = w ? w->GetSystem<Engine::InputSystem>() : nullptr;

@@ -55,6 +55,9 @@ public:
     // Whether the finger that went down this frame landed on the UI (a button, a panel): such a press
     // is for the UI, not a tap of the run.
     static bool PressOnUi();
+    // A game controller's A this frame, as a tap: a pad has no place on the screen, so it counts
+    // wherever the pointer was left; not while the focus ring is up (A then pressed that button).
+    static bool PadTap();
     void addScore(int amount);
     void gameOver();
     void setupGame();

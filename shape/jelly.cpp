@@ -29,9 +29,10 @@ Engine::GameObject* jelly::Shown() const {
 }
 
 void jelly::LateUpdate() {
-    if (shapes.empty() || !Engine::Input::GetMouseButtonDown(0)) return;
+    const bool padTap = gameScript::PadTap();
+    if (shapes.empty() || !(Engine::Input::GetMouseButtonDown(0) || padTap)) return;
     gameScript* game = gameScript::Instance.Get();
-    if (!game || !game->TakesTaps() || gameScript::PressOnUi()) return;
+    if (!game || !game->TakesTaps() || (!padTap && gameScript::PressOnUi())) return;
     int next = num + 1;
     if (next >= static_cast<int>(shapes.size())) next = 0;
     Show(next);

@@ -62,7 +62,7 @@ void playerController::Update() {
     const bool pressed = Engine::Input::GetKeyDown(Engine::KeyCode::Space) ||
                          (Engine::Input::GetMouseButtonDown(0) && !gameScript::PressOnUi());
     // A pad's A is a tap wherever the pointer was left: the pad has no place on the screen.
-    const bool padTap = Engine::Input::GetKeyDown(Engine::KeyCode::PadA);
+    const bool padTap = gameScript::PadTap();
     if (game.TakesTaps() &&
         (padTap || (pressed && Engine::Input::mousePosition().x < Engine::Screen::width() / 2)))
         game.addScore(1);

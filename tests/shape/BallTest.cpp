@@ -5,8 +5,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiEventSystem.h"
 #include "tests/shape/RunnerFixture.h"
+#include "tests/support/engine/UiSupport.h"
 
 namespace {
 std::string ShownName() {
@@ -73,6 +76,35 @@ TEST_F(Runner, SpaceScoresOnlyWithThePointerOnTheLeft) {
     Key(Engine::KeyCode::Space);
     EXPECT_EQ(game().score, 1);
     EXPECT_EQ(ShownName(), "Ball"); // the key does not switch
+}
+
+TEST_F(Runner, PadAIsATapWhereverThePointerWasLeftButNotWhileTheRingIsUp) {
+    OpenToMenu();
+    StartRun();
+    auto& input = Engine::Input::System(world);
+    input.QueuePointerMove({800, 360}); // right half: a finger there would not score
+    const std::string shape = ShownName();
+    Key(Engine::KeyCode::PadA);
+    EXPECT_EQ(game().score, 1);
+    EXPECT_NE(ShownName(), shape) << "A switches the shape as a tap does";
+    // A step of the d-pad puts the focus on a button (the ring is up): A then presses it, no tap.
+    Engine::GameObject* hud = world.CreateGameObject("PadHud");
+    hud->AddComponent<Engine::Canvas>()->sortingOrder = 50;
+    Engine::GameObject* corner = world.CreateGameObject("Corner", &hud->transform());
+    TestSupport::PlaceBox(corner, 1100, 600, 100, 80);
+    corner->AddComponent<Engine::Image>();
+    corner->AddComponent<Engine::Button>();
+    Key(Engine::KeyCode::PadDown);
+    Engine::Button* focused = Engine::UiEventSystem::FocusRingButton(world);
+    ASSERT_NE(focused, nullptr) << "the run's own buttons take the focus";
+    int presses = 0;
+    focused->onClick.AddListener([&presses] { ++presses; }, "Counted");
+    const int before = game().score;
+    const std::string now = ShownName();
+    Key(Engine::KeyCode::PadA);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(game().score, before);
+    EXPECT_EQ(ShownName(), now);
 }
 
 TEST_F(Runner, TheTapThatStartsTheRunIsNoTapOfTheRun) {
