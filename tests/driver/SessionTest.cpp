@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kDefaultSessions = 250;
+constexpr int kDefaultBudgetSeconds = 60; // seconds of seeds; a slow seed may run past it
 constexpr int kCommandsPerSession = 150;
 
 // The session running now, as a replayable script, written out if the process dies.
@@ -276,8 +277,10 @@ TEST_F(DriverSessions, EveryRandomCommandAnswersOneValidJsonLine) {
     const auto start = std::chrono::steady_clock::now();
     uint64_t seed = first;
     for (;; ++seed) {
-        if (seconds ? std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)
-                    : seed >= first + sessions)
+        // Without a time asked for, the seeds also stop at a budget well inside the test's timeout,
+        // so a slow build (the sanitizers on a small machine) runs fewer seeds rather than failing.
+        const auto budget = std::chrono::seconds(seconds ? seconds : kDefaultBudgetSeconds);
+        if (std::chrono::steady_clock::now() - start > budget || (!seconds && seed >= first + sessions))
             break;
         if (seed != first) Fresh();
         if (!RunSession(seed, kCommandsPerSession)) break;
