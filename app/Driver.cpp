@@ -11,6 +11,7 @@
 #include "app/DriverAds.h"
 #include "app/DriverArgs.h"
 #include "app/DriverUi.h"
+#include "app/DriverWalk.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -187,6 +188,13 @@ std::span<const DriverCommand> Driver::Commands() {
         {"stick", 3, 3, "DX DY S",
          "a finger on the touch stick pushed by DX right, DY forward (-1 to 1 each) for S seconds",
          &Call<&Driver::Stick>, false},
+        {"look-at", 1, 1, "NAME",
+         "turn the first-person view onto NAME, as one look movement, then one frame", &Call<&Driver::LookAt>,
+         false},
+        {"walk-to", 1, 2, "NAME [M]",
+         "walk the first-person player along the walkable surface (W held) until within M metres of "
+         "NAME (default 0.35, 0 to 100)",
+         &Call<&Driver::WalkTo>, false},
         {"type", 2, 2, "NAME TEXT", "give the input field named or bound to NAME the text TEXT",
          &Call<&Driver::Type>},
         {"get", 1, 1, "NAME", "read an object", &Call<&Driver::Get>},
@@ -681,6 +689,36 @@ CommandResult Driver::Stick(const Words& w) {
     input.QueueMouseUp(0);
     RunFrames(1);
     return {};
+}
+
+CommandResult Driver::LookAt(const Words& w) {
+    Engine::GameObject* go = FindObject(w[1], true);
+    if (!go) return CommandResult::Fail("look-at: no object named '" + w[1] + "'");
+    CommandResult r;
+    if (std::string e = LookAtObject(
+            app_.world(), *go, [this] { RunFrames(1); }, r.fields);
+        !e.empty())
+        return CommandResult::Fail(e);
+    return r;
+}
+
+CommandResult Driver::WalkTo(const Words& w) {
+    double metres = kArriveMetres;
+    if (w.size() > 2)
+        if (std::string e = ReadNumber("walk-to", "metres", w[2], 0, 100, metres); !e.empty())
+            return CommandResult::Fail(e);
+    long long frames;
+    if (std::string e =
+            FramesFor("walk-to", kWalkSeconds, app_.frameTime, app_.world().time().maximumDeltaTime, frames);
+        !e.empty())
+        return CommandResult::Fail(e);
+    Engine::GameObject* go = FindObject(w[1], true);
+    if (!go) return CommandResult::Fail("walk-to: no object named '" + w[1] + "'");
+    CommandResult r;
+    std::string e = WalkToObject(
+        app_.world(), *go, static_cast<float>(metres), frames, [this] { RunFrames(1); }, r.fields);
+    if (!e.empty()) return CommandResult::Fail(e);
+    return r;
 }
 
 CommandResult Driver::Type(const Words& w) {

@@ -53,6 +53,8 @@ class Driver {
 public:
     // Lines, sounds and adverts kept for `log`, `played` and `ads`, each the newest this many.
     static constexpr size_t kMaxLogLines = 10'000;
+    // Seconds of real time `walk-to` walks at most before it gives up.
+    static constexpr double kWalkSeconds = 60;
     // `record`: keep the log, sounds and adverts for the read commands (a script, --drive, a demo); a
     // driver that only runs frames for a plain session keeps nothing.
     explicit Driver(GameApp& app, bool record = true);
@@ -105,6 +107,8 @@ private:
     CommandResult Hold(const Words& w);
     CommandResult Look(const Words& w);
     CommandResult Stick(const Words& w);
+    CommandResult LookAt(const Words& w);
+    CommandResult WalkTo(const Words& w);
     CommandResult Type(const Words& w);
     CommandResult Get(const Words& w);
     CommandResult Expect(const Words& w);

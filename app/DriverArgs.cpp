@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/FloatText.h"
 #include "app/Json.h"
+#include "platform/core/FloatText.h"
 
 namespace App {
 
 bool ParseNumber(std::string_view word, double& out) {
-    return ParseDouble(word, out) && std::isfinite(out);
+    return Engine::ParseDouble(word, out) && std::isfinite(out);
 }
 
 bool ParseInteger(std::string_view word, long long& out) {

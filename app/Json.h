@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "app/FloatText.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Utf8.h"
 
 namespace App {
@@ -59,7 +59,7 @@ template <typename T> std::string JsonNumber(T v) {
         if (!std::isfinite(v)) return "null";
         if (v == std::trunc(v) && std::fabs(static_cast<double>(v)) < 9007199254740992.0)
             return std::to_string(static_cast<long long>(v)); // -0 prints as 0
-        std::string text = ShortestText(v);
+        std::string text = Engine::ShortestText(v);
         return text.empty() ? "null" : text;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayShape.h"
+#include "app/AutoplayStory.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/Icons.h"
@@ -39,6 +40,29 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+// Back from a demo's level-complete screen to the main menu, as its Menu button does once drawn in full.
+bool BackToMenu(App::Driver& driver) {
+    for (int frame = 0; frame < 600; ++frame) {
+        if (driver.Execute({"expect", "MainMenuBtn", "fill", "1"}).ok &&
+            driver.Execute({"press", "MainMenuBtn"}).ok)
+            return true;
+        driver.Execute({"ad-close"}); // an advert card over the screen, closed as a player would
+        driver.RunFrames(1);
+    }
+    std::cout << "Could not go back to the main menu\n";
+    return false;
+}
+
+// The start without a display: each mode's demo in turn, level 1 of each, back to the menu between.
+int PlayDemos(App::Driver& driver, App::GameApp& game, const App::AutoplayOptions& play) {
+    int status = App::Autoplay(driver, game, std::cout).PlayMath(play);
+    if (status == 0 && BackToMenu(driver))
+        status = App::AutoplayShape(driver, game, std::cout).PlayShape(play);
+    if (status == 0 && BackToMenu(driver))
+        status = App::AutoplayStory(driver, game, std::cout).PlayStory(play, false);
+    return status;
 }
 
 } // namespace
@@ -86,7 +110,7 @@ int main(int argc, char** argv) {
                    "Write the game's icon as DIR/48.png, 128.png, 256.png, then exit");
     cli.add_option("--scene", options.scene,
                    "Start in the scene NAME instead of the main menu (FirstPersonDemo: the first-person "
-                   "demo rooms)");
+                   "demo rooms; StoryHouse: the story house)");
     auto* windowSizeOption =
         cli.add_option("--window-size", windowSize, "Window size WxH in points (default 1280x720)");
     std::string autoplay;
@@ -94,11 +118,13 @@ int main(int argc, char** argv) {
     auto* autoplayOption =
         cli.add_option("--autoplay", autoplay,
                        "Play MODE by itself from the main menu to the level-complete screen "
-                       "('math' or 'shape'); exit 0 when the level is complete, 1 if stuck");
+                       "('math', 'shape' or 'story'; story without --level plays all ten levels in "
+                       "turn); exit 0 when the level is complete, 1 if stuck");
     autoplayOption->excludes(scriptOption)->excludes(driveOption)->excludes(benchOption);
-    cli.add_option("--level", autoplayLevel, "The level --autoplay plays, 1 to 10 (default 1)")
-        ->check(CLI::Range(1, 10))
-        ->needs(autoplayOption);
+    auto* levelOption =
+        cli.add_option("--level", autoplayLevel, "The level --autoplay plays, 1 to 10 (default 1)")
+            ->check(CLI::Range(1, 10))
+            ->needs(autoplayOption);
 
     try {
         cli.parse(argc, argv);
@@ -146,8 +172,8 @@ int main(int argc, char** argv) {
         std::cerr << "game: --bench-frames draws in a window; it cannot be combined with --headless\n";
         return 2;
     }
-    if (!autoplay.empty() && autoplay != "math" && autoplay != "shape") {
-        std::cerr << "game: --autoplay can play 'math' or 'shape', found '" << autoplay
+    if (!autoplay.empty() && autoplay != "math" && autoplay != "shape" && autoplay != "story") {
+        std::cerr << "game: --autoplay can play 'math', 'shape' or 'story', found '" << autoplay
                   << "'\nRun 'game --help' for the options.\n";
         return 2;
     }
@@ -179,7 +205,8 @@ int main(int argc, char** argv) {
             if (driven) {
                 std::cerr << "game: no window could be opened (" << why << "); the commands run headless\n";
             } else {
-                std::printf("No display could be opened (%s): running --autoplay math --headless instead.\n",
+                std::printf("No display could be opened (%s): running the demos (--autoplay math, shape and "
+                            "story --headless) instead.\n",
                             why.c_str());
                 fellBack = true;
                 driver.Record();
@@ -211,8 +238,12 @@ int main(int argc, char** argv) {
         play.level = autoplayLevel;
         play.realTime = runner != nullptr;      // in a window someone watches; headless as fast as it goes
         play.sandbox = options.dataDir.empty(); // a demo never touches the player's own progress
-        if (autoplay == "shape")
+        if (fellBack)
+            status = PlayDemos(driver, game, play);
+        else if (autoplay == "shape")
             status = App::AutoplayShape(driver, game, std::cout).PlayShape(play);
+        else if (autoplay == "story")
+            status = App::AutoplayStory(driver, game, std::cout).PlayStory(play, levelOption->count() == 0);
         else
             status = App::Autoplay(driver, game, std::cout).PlayMath(play);
     } else if (runner) {

@@ -14,18 +14,34 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "content/SchoolCutScene.h"
 
 namespace {
 
 using Steps = std::vector<std::vector<std::string>>;
 
-const Steps kMathQuestion = {
-    {"press", "PlayButtonClick"}, {"press", "MathQuizMode"}, {"press", "Level1"},     {"frames", "8"},
-    {"press", "OkButton"},        {"frames", "30"},          {"press-label", "Play"}, {"frames", "40"}};
+// The opening cut scene, until its objective dialogue is up.
+const std::string kOpening = std::to_string(Content::SchoolCutSceneValues::WalkFrames60 + 10);
+
+const Steps kMathQuestion = {{"press", "PlayButtonClick"},
+                             {"press", "MathQuizMode"},
+                             {"press", "Level1"},
+                             {"frames", "8"},
+                             {"frames", kOpening},
+                             {"press", "OkButton"},
+                             {"frames", "30"},
+                             {"press-label", "Play"},
+                             {"frames", "40"}};
 // The ball rolls on with no taps; the first hurdle is far enough ahead for 300 frames of running.
-const Steps kShapeRun = {
-    {"press", "PlayButtonClick"}, {"press", "ShapeMode"}, {"press", "Level1"},   {"frames", "8"},
-    {"press", "OkButton"},        {"frames", "30"},       {"press", "playGame"}, {"frames", "30"}};
+const Steps kShapeRun = {{"press", "PlayButtonClick"},
+                         {"press", "ShapeMode"},
+                         {"press", "Level1"},
+                         {"frames", "8"},
+                         {"frames", kOpening},
+                         {"press", "OkButton"},
+                         {"frames", "30"},
+                         {"press", "playGame"},
+                         {"frames", "30"}};
 
 void HeadlessFrames(benchmark::State& state, const Steps& steps, const char* what) {
     App::Options options;

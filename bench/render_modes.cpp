@@ -13,10 +13,14 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "content/SchoolCutScene.h"
 #include "platform/backend/sdl/GlRenderer.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
 namespace {
+
+// The opening cut scene, until its objective dialogue is up.
+const std::string kOpening = std::to_string(Content::SchoolCutSceneValues::WalkFrames60 + 10);
 
 struct Session {
     std::unique_ptr<App::GameApp> game;
@@ -73,6 +77,7 @@ void BM_MathQuestionFrame(benchmark::State& state) {
                        {"press", "MathQuizMode"},
                        {"press", "Level1"},
                        {"frames", "8"},
+                       {"frames", kOpening},
                        {"press", "OkButton"},
                        {"frames", "30"},
                        {"press-label", "Play"},
@@ -86,6 +91,7 @@ void BM_ShapeRunFrame(benchmark::State& state) {
                        {"press", "ShapeMode"},
                        {"press", "Level1"},
                        {"frames", "8"},
+                       {"frames", kOpening},
                        {"press", "OkButton"},
                        {"frames", "30"},
                        {"press", "playGame"},

@@ -20,8 +20,12 @@
 #include "app/AutoplayShape.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "content/SchoolCutScene.h"
 
 namespace {
+
+// The opening cut scene of the math and shape levels, until its objective dialogue is up.
+const std::string kOpening = "frames " + std::to_string(Content::SchoolCutSceneValues::WalkFrames60 + 10);
 
 constexpr long long kHourOfFrames = 60LL * 60 * 60;
 
@@ -48,15 +52,17 @@ public:
         bool clean = true;
         if (parts & 1)
             clean &= Part({"press PlayButtonClick", "press MathQuizMode", "press Level1", "frames 8",
-                           "press OkButton", "frames 120", "press OnPauseButtonPressed",
+                           kOpening, "press OkButton", "frames 120", "press OnPauseButtonPressed",
                            "press OnMainMenuClick", "frames 8"});
         if (parts & 2)
-            clean &= Part({"press PlayButtonClick", "press ShapeMode", "press Level1", "frames 8",
+            clean &= Part({"press PlayButtonClick", "press ShapeMode", "press Level1", "frames 8", kOpening,
                            "press OkButton", "frames 300", "press OnPauseButtonPressed",
                            "press OnMainMenuClick", "frames 8"});
         if (parts & 4)
+            // Story level 1: the objective, then from the kitchen start into the switch's zone.
             clean &= Part({"press PlayButtonClick", "press StoryMode", "press Level1", "frames 8",
-                           "press FinishLevel", "wait 3", "press MainMenuBtn", "frames 8"});
+                           "press ObjText", "press OkButtonClick", "look -140 0", "hold W 1.2",
+                           "press SwitchButton", "wait 3.1", "wait 3", "press MainMenuBtn", "frames 8"});
         App::AutoplayOptions play;
         play.sandbox = false; // the demos play on the same store as the cycles
         std::ostringstream said;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/HouseProps.h"
+#include "content/SceneBlocks.h"
 #include "content/Scenes.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Color.h"
@@ -57,13 +58,8 @@ struct DemoDoorZone : Engine::Component {
 
 GameObject* Block(Engine::World& world, const std::string& name, Transform* parent, Vector3 at, Vector3 size,
                   Color color, Engine::NavMeshArea area) {
-    Engine::MeshRenderer* r =
-        Engine::MeshRenderer::CreatePrimitive(world, Engine::PrimitiveType::Cube, name, parent,
-                                              Engine::Material::Make(color, Engine::Color::Black(), name));
-    GameObject* go = r->gameObject();
-    go->transform().localPosition = at;
-    go->transform().localScale = size;
-    go->AddComponent<Engine::BoxCollider>();
+    GameObject* go =
+        SolidBox(world, name, parent, at, size, Engine::Material::Make(color, Color::Black(), name));
     go->AddComponent<Engine::NavMeshModifier>()->area = area;
     return go;
 }

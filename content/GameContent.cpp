@@ -12,6 +12,7 @@ void RegisterScenes(Engine::World& world) {
     world.RegisterScene("Gameplay", BuildGameplay);
     world.RegisterScene("GamePlay 1", BuildTeaser);
     world.RegisterScene(kFirstPersonDemoScene, BuildFirstPersonDemo);
+    world.RegisterScene(kStoryHouseScene, BuildStoryHouseScene);
 }
 
 } // namespace Content

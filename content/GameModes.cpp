@@ -28,7 +28,7 @@ constexpr std::array kRows = {
                     ui.shapeGame = ShapeGameOf(root); // the OK starts the runner
                 }},
     GameModeRow{GameModes::StoryMode, "StoryMode", &MainMenuHandler::StoryMode, "Story house", Palette::Story,
-                "", &BuildStoryModeRoot, nullptr},
+                "", &BuildStoryModeRoot, &WireStoryLevelFlow},
 };
 
 constexpr bool InModeOrder() {

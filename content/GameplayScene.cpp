@@ -4,6 +4,7 @@
 #include "content/LevelFlowValues.h"
 #include "content/Palette.h"
 #include "content/Scenes.h"
+#include "content/SchoolCutScene.h"
 #include "content/UiKit.h"
 #include "platform/core/Bind.h"
 #include "platform/core/GameObject.h"
@@ -13,12 +14,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "state/CompleteScreenContent.h"
-#include "state/CutSceneStandIn.h"
 #include "state/FailedScreenContent.h"
 #include "state/GameManager.h"
 #include "state/GameOverHandler.h"
 #include "state/LevelCompleteHandler.h"
 #include "state/ModeSwitchManager.h"
+#include "state/OpeningDialogue.h"
 #include "state/UiManager.h"
 
 namespace Content {
@@ -187,22 +188,26 @@ void BuildGameplay(Engine::World& world) {
     for (const GameModeRow& row : GameModeRows())
         sw->gameModes.emplace_back(row.buildRoot(world));
 
-    // Placeholders of the opening cut scene and its school, until they are modelled.
-    GameObject* school = world.CreateGameObject("schoolEnv");
-    GameObject* cutScene = world.CreateGameObject("firstCutScene");
-
     UiManager* ui = BuildLevelFlow(world);
-    ui->firstCutScene = cutScene;
-    ui->schoolEnv = school;
-    auto* standIn = cutScene->AddComponent<CutSceneStandIn>();
-    standIn->ui = ui;
-    standIn->school = school;
     size_t i = 0;
     for (const GameModeRow& row : GameModeRows()) {
         if (row.wireLevelFlow) row.wireLevelFlow(*ui, sw->gameModes[i].Get());
-        standIn->objectives.emplace_back(row.objective);
         ++i;
     }
+
+    // The scene is built anew for every level, so the mode known now is the one played: a mode with
+    // opening words opens on the school's cut scene, which shows the dialogue that types them.
+    const MainGame::GameManager* state = MainGame::GameManager::Instance.Get();
+    const int32_t mode = state ? state->GameMode : 0;
+    std::string objective;
+    for (const GameModeRow& row : GameModeRows())
+        if (MainGame::ToInt(row.mode) == mode && row.objective) objective = row.objective;
+    SchoolCutScene opening = BuildSchoolCutScene(world, !objective.empty());
+    ui->firstCutScene = opening.firstCutScene;
+    ui->schoolEnv = opening.schoolEnv;
+    auto* words = ui->ObjectiveDialogue->AddComponent<OpeningDialogue>();
+    words->ui = ui;
+    words->objective = objective;
 }
 
 void BuildTeaser(Engine::World& world) {

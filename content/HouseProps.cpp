@@ -188,4 +188,34 @@ GameObject* BuildFigure(Engine::World& world, const std::string& name, Transform
     return root;
 }
 
+std::shared_ptr<Engine::AnimatorController> OneClipController(const std::string& name,
+                                                              std::shared_ptr<Engine::AnimationClip> clip) {
+    auto c = Engine::AnimatorController::Make(name);
+    c->AddState(name, std::move(clip));
+    c->defaultState = name;
+    c->Resolve();
+    return c;
+}
+
+FigureLook TeacherLook() {
+    FigureLook look;
+    look.body = Engine::Color::Rgb255(102, 187, 106);
+    look.head = Engine::Color::Rgb255(255, 214, 170);
+    look.limbs = Engine::Color::Rgb255(66, 133, 244);
+    return look;
+}
+
+void DressAsTeacher(Engine::World& world, GameObject* figure) {
+    // The head is a scaled sphere: offsets are in its unit space (0.5 is its surface).
+    if (Transform* head = figure->transform().Find("Head")) {
+        Part(world, PrimitiveType::Sphere, "Bun", head, {0, 0.55f, -0.15f}, {0.5f, 0.45f, 0.5f},
+             Engine::Color::Rgb255(120, 72, 40));
+        Part(world, PrimitiveType::Sphere, "Nose", head, {0, -0.05f, 0.5f}, {0.18f, 0.16f, 0.16f},
+             Engine::Color::Rgb255(235, 80, 70));
+    }
+    if (Transform* body = figure->transform().Find("Body"))
+        Part(world, PrimitiveType::Cube, "BowTie", body, {0, 0.3f, 0.42f}, {0.34f, 0.12f, 0.06f},
+             Engine::Color::Rgb255(250, 200, 40));
+}
+
 } // namespace Content

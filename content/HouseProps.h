@@ -9,6 +9,7 @@
 #include "platform/core/Vector3.h"
 
 namespace Engine {
+class AnimationClip;
 class AnimatorController;
 class GameObject;
 class Transform;
@@ -35,6 +36,11 @@ std::shared_ptr<Engine::AnimatorController> DoorController(float openAngle = 95)
 Engine::GameObject* BuildDoor(Engine::World& world, const std::string& name, Engine::Transform* parent,
                               Engine::Vector3 hinge, const DoorLook& look = {});
 
+// One state named `name` playing `clip` from when its animator comes on: a looping clip loops, a
+// one-shot plays once and holds its last pose.
+std::shared_ptr<Engine::AnimatorController> OneClipController(const std::string& name,
+                                                              std::shared_ptr<Engine::AnimationClip> clip);
+
 // Triggers "idle", "walk", "run", "attack", each taken from any state; states "Idle", "Walk", "Run",
 // "Attack" (played once and held). `defaultState` is what the figure plays when it comes on.
 std::shared_ptr<Engine::AnimatorController> FigureController(const std::string& defaultState = "Idle");
@@ -50,5 +56,10 @@ struct FigureLook {
 // figure has no collider of its own.
 Engine::GameObject* BuildFigure(Engine::World& world, const std::string& name, Engine::Transform* parent,
                                 const std::string& defaultState = "Idle", const FigureLook& look = {});
+
+// The story house's teacher, as a child meets her in every opening and level: a green cardigan with
+// blue sleeves; DressAsTeacher adds her hair bun, red nose and yellow bow tie to a figure.
+FigureLook TeacherLook();
+void DressAsTeacher(Engine::World& world, Engine::GameObject* figure);
 
 } // namespace Content

@@ -9,10 +9,6 @@
 
 namespace Content::LevelFlowValues {
 
-// The score the story mode's stand-in screen hands over, by level, until that mode scores for itself.
-// Kept small: the count-up takes 0.05 s a point, and a child waits for it before the buttons arrive.
-inline constexpr std::array<int32_t, kLevelsPerMode> StandInScore = {5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
-
 // Coins a finished level is worth: one for every two points of its final score, a half rounded up, so
 // any scoring level earns at least one. Nothing for a score of 0 or below.
 inline constexpr int32_t CoinsForScore(int32_t score) {

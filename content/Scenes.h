@@ -16,5 +16,9 @@ void BuildTeaser(Engine::World& world);
 // game's own flow, reached with --scene for trying the pieces and for smoke tests.
 void BuildFirstPersonDemo(Engine::World& world);
 inline constexpr const char* kFirstPersonDemoScene = "FirstPersonDemo";
+// The story house with the first-person player at its start, one key, one thing to collect and one to
+// carry: for looking round the house; reached with --scene.
+void BuildStoryHouseScene(Engine::World& world);
+inline constexpr const char* kStoryHouseScene = "StoryHouse";
 
 } // namespace Content

@@ -59,8 +59,19 @@ class Game:
 NO_ADS = ["ad-ready A false", "ad-ready B false"]
 
 
+# Frames of 1/60 s the math and shape levels' opening cut scene takes until its objective dialogue is up
+# (content/SchoolCutScene.h: the walk's frames, with a margin).
+OPENING_FRAMES = 205
+
+
 def enter(game, mode, level=1):
     game.do(*NO_ADS, "press PlayButtonClick", "press " + mode, "press Level%d" % level, "frames 8")
+
+
+def enter_and_watch(game, mode, level=1):
+    """Into a math or shape level, through its opening up to the objective dialogue."""
+    enter(game, mode, level)
+    game.do("frames %d" % OPENING_FRAMES)
 
 
 def solve(a, op, b, r):
@@ -105,6 +116,9 @@ def counted_up(game):
 
 def math_start(game):
     enter(game, "MathQuizMode")
+    game.do("frames 120")  # the teacher is in the classroom
+    game.shot("opening.png")
+    game.do("frames %d" % (OPENING_FRAMES - 120))
     game.shot("math-goal.png")
     game.do("press OkButton", "frames 2")
     game.shot("math-menu.png")
@@ -151,7 +165,7 @@ def math():
     g.shot("math-complete.png")
     g.close()
     g = Game()
-    enter(g, "MathQuizMode")
+    enter_and_watch(g, "MathQuizMode")
     g.do("press OkButton", "frames 2", "press PlayButton", "frames 25")
     for _ in range(3):
         answer(g)
@@ -161,7 +175,7 @@ def math():
 
 
 def shape_enter(game):
-    enter(game, "ShapeMode")
+    enter_and_watch(game, "ShapeMode")
     game.do("press OkButton", "frames 110")
 
 
@@ -203,10 +217,14 @@ def shape():
 
 def story():
     g = Game()
-    enter(g, "StoryMode")
-    g.do("frames 10")
+    g.do("set-pref UnlockLevel_3 4")
+    enter(g, "StoryMode", 4)
+    g.do("frames 30")
+    g.shot("story-objective.png")
+    g.do("press ObjText", "press OkButtonClick", "frames 10")
     g.shot("story.png")
-    g.do("press FailLevel", "wait 1")
+    # Straight on from the kitchen into the hot oven: the level is lost 2 s later.
+    g.do("hold W 2", "wait 2.2")
     g.shot("level-failed.png")
     g.close()
 

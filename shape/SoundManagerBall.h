@@ -8,6 +8,9 @@
 
 class SoundManagerBall : public ManagerBase {
 public:
+    // Listed by the world, so a tile that asks for it as the ball leaves it walks no scene.
+    using ListedAs = SoundManagerBall;
+
     Engine::ClipRef shatterSound;
     Engine::ClipRef gemCollectSound;
     Engine::ClipRef fallingSound;

@@ -209,6 +209,9 @@ void UiManager::PlayText() {
     text->text.clear();
     typedSoFar_.clear();
     typingMessage_ = message;
+    // Room for the whole message now, so the letters typed frame by frame allocate nothing.
+    text->text.reserve(message.size());
+    typedSoFar_.reserve(message.size());
     typing_ = StartCoroutine(TypeText(std::move(message)));
 }
 

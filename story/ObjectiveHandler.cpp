@@ -56,6 +56,10 @@ void ObjectiveHandler::OnEnable() {
 
 Engine::Coroutine ObjectiveHandler::PlayText() {
     const std::string message = story;
+    // Each letter is due a whole number of eighths after the first, on the game clock: a wait ends on a
+    // frame, so waiting 0.125 s from each letter would lose the rest of a frame every time (at 60 fps a
+    // letter would take 8 frames, not 7.5).
+    double due = world().time().time;
     for (size_t at = 0; at < message.size();) {
         size_t bytes = 1;
         int units = 1;
@@ -63,8 +67,8 @@ Engine::Coroutine ObjectiveHandler::PlayText() {
         if (!_text) co_return; // the text went with its panel
         _text->text.append(message, at, bytes);
         at += bytes;
-        for (int u = 0; u < units; ++u)
-            co_await Engine::Wait(kLetterSeconds);
+        due += kLetterSeconds * units;
+        co_await Engine::Wait(due - world().time().time);
     }
 }
 

@@ -30,6 +30,7 @@ void AdSystem::Deliver(const char* what, const std::function<void()>& fn) {
 
 void AdSystem::OnFrameBegin(World& world) {
     world_ = &world;
+    KeepTimeHeld(world);
     const uint64_t now = world.time().frameCount;
     // Answers may ask for new loads; those wait for the next frame.
     std::vector<Answer> due;
@@ -115,6 +116,39 @@ AdTestCard* AdSystem::Card() const {
 
 void AdSystem::SetCard(AdTestCard* card) {
     card_ = card;
+    World& world = world_ ? *world_ : World::Get();
+    if (card && !holdingTime_) {
+        holdingTime_ = true;
+        heldTimeScale_ = world.time().timeScale;
+        world.SetTimeScale(0);
+    } else if (!card) {
+        ReleaseTime(world);
+    }
+}
+
+void AdSystem::OnFrameEnd(World& world) {
+    KeepTimeHeld(world);
+}
+
+// Whoever sets the time scale while the card is up (a restart's "back to 1" just after it asked for the
+// advert) is heard: that is the value given back, and time stays held meanwhile.
+void AdSystem::KeepTimeHeld(World& world) {
+    if (!holdingTime_) return;
+    if (!Card()) {
+        ReleaseTime(world); // the card went away without its close button (its scene object removed)
+        return;
+    }
+    const double scale = world.time().timeScale;
+    if (scale != 0) {
+        heldTimeScale_ = scale;
+        world.SetTimeScale(0);
+    }
+}
+
+void AdSystem::ReleaseTime(World& world) {
+    if (!holdingTime_) return;
+    holdingTime_ = false;
+    world.SetTimeScale(heldTimeScale_);
 }
 
 void AdSystem::RecordShown(const std::string& network) {

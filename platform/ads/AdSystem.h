@@ -6,6 +6,10 @@
 // player sees where adverts go) and can be switched at run time (the driver's `ad-ready`). A load
 // answers at the start of the next frame, as a real network answers a little later; whether it
 // succeeds is decided then, so a switch made in between counts.
+//
+// While a card is up the game behind it stands still: scaled time is held at 0 from the card's opening
+// to its closing, then the time scale the game had (or last asked for while the card was up: a restart
+// pressed just before the advert) comes back.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +35,7 @@ public:
     static AdSystem& Of(World& world);
 
     void OnFrameBegin(World& world) override;
+    void OnFrameEnd(World& world) override;
 
     // ---- network A
     bool InitializeA(const std::string& appId);
@@ -59,7 +64,11 @@ public:
     // ---- what is on screen, and what was shown
     // The card being shown, or null.
     AdTestCard* Card() const;
+    // Putting a card up holds scaled time at 0; taking it down (null) gives the held time scale back.
     void SetCard(AdTestCard* card);
+    bool HoldsTime() const { return holdingTime_; }
+    // The time scale that comes back when the card closes.
+    double HeldTimeScale() const { return heldTimeScale_; }
     // Kept for the automation driver while one is attached (on by default for tests), at most
     // kMaxShown of them, the newest.
     static constexpr size_t kMaxShown = 1000;
@@ -75,6 +84,9 @@ public:
     static void Deliver(const char* what, const std::function<void()>& fn);
 
 private:
+    void KeepTimeHeld(World& world);
+    void ReleaseTime(World& world);
+
     struct Answer {
         std::weak_ptr<void> owner;
         uint64_t frame; // asked in this frame; answered in a later one
@@ -93,6 +105,8 @@ private:
     bool bReady_ = true;
 
     Ref<AdTestCard> card_;
+    bool holdingTime_ = false;
+    double heldTimeScale_ = 1;
     std::vector<std::string> shown_;
     bool recording_ = true;
     size_t droppedShown_ = 0;

@@ -98,6 +98,9 @@ void AdTestCard::Close() {
     gameObject()->SetActive(false); // out of the way of this frame's presses already
     world().Destroy(gameObject());
     Debug::Log("Adverts: the advert of network " + network_ + " was closed");
+    // The game behind comes back to life before the network hears of the close.
+    AdSystem& ads = AdSystem::Of(world());
+    if (!ads.Card()) ads.SetCard(nullptr);
     auto done = std::move(onClosed_);
     onClosed_ = nullptr;
     if (done) AdSystem::Deliver("advert closed", done);

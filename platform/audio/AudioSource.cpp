@@ -20,9 +20,11 @@ std::string Number(float v) {
     return s;
 }
 
-// Empty clips would end (or loop) in no time at all; they are content mistakes worth a line.
-bool Playable(const ClipRef& c, const std::string& who) {
+// Empty clips would end (or loop) in no time at all; they are content mistakes worth a line. The
+// speaker's name is put into words only then: sounds start in steady frames, which allocate nothing.
+bool Playable(const ClipRef& c, const AudioSource* source) {
     if (c->FrameCount() > 0) return true;
+    const std::string who = source ? "AudioSource on '" + source->Name() + "'" : "PlayClipAtPoint";
     Debug::LogWarning(who + ": the clip '" + c->name() + "' is empty; nothing plays");
     return false;
 }
@@ -71,7 +73,7 @@ bool AudioSource::CanPlay() const {
 
 void AudioSource::Play() {
     if (!clip || !CanPlay()) return; // as a switched-off speaker would: quietly
-    if (!Playable(clip, "AudioSource on '" + Name() + "'")) return;
+    if (!Playable(clip, this)) return;
     voice_ = AudioSystem::Of(world()).Start(*this, clip, 1.0f, false);
 }
 
@@ -81,7 +83,7 @@ void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
         return;
     }
     if (!CanPlay()) return;
-    if (!Playable(oneShot, "AudioSource on '" + Name() + "'")) return;
+    if (!Playable(oneShot, this)) return;
     if (std::isnan(volumeScale) || volumeScale < 0 || volumeScale > 1) {
         WarnOnce(kWarnScale, "one-shot volume " + Number(volumeScale) + " is outside 0..1; clamped");
         volumeScale = std::isnan(volumeScale) ? 1.0f : std::clamp(volumeScale, 0.0f, 1.0f);
@@ -139,7 +141,7 @@ GameObject* AudioSource::PlayClipAtPoint(const ClipRef& clip, const Vector3& pos
         Debug::LogWarning("PlayClipAtPoint was given no clip; nothing plays");
         return nullptr;
     }
-    if (!Playable(clip, "PlayClipAtPoint")) return nullptr;
+    if (!Playable(clip, nullptr)) return nullptr;
 
     GameObject* go = world->CreateGameObject("One shot audio");
     go->transform().SetPosition(position);

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -8,6 +9,13 @@
 namespace Engine {
 
 Component::~Component() = default;
+
+int NewListedKind() {
+    static int next = 0;
+    if (next >= kMaxListedKinds)
+        throw std::logic_error("more listed component kinds than World keeps lists for");
+    return next++;
+}
 
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {

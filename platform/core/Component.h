@@ -35,6 +35,22 @@ enum CallbackBits : uint8_t {
     kOnGUIBit = 1u << static_cast<int>(FramePhase::OnGUI),
 };
 
+// Kinds of component the world keeps live lists of (World::Listed), so a frame finds what it draws or
+// hits without walking the scene. A base type opts in with `using ListedAs = ThatType;`; every type
+// derived from it is listed with it and must not declare a ListedAs of its own (GetComponent<T> of a
+// listed T compares kinds instead of casting). At most kMaxListedKinds kinds in a process.
+constexpr int kMaxListedKinds = 64;
+int NewListedKind();
+template <class T> int ListedKindOf() {
+    static const int kind = NewListedKind();
+    return kind;
+}
+template <class T>
+concept ListedType = requires {
+    typename T::ListedAs;
+}
+&&std::is_same_v<T, typename T::ListedAs>;
+
 class Component : public Object {
 public:
     Component() = default;
@@ -117,6 +133,7 @@ private:
     bool destroying_ = false;
     bool fieldsChecked_ = false;
     uint8_t callbacks_ = 0;
+    int8_t listedKind_ = -1; // which of the world's live lists takes it (ListedKindOf), or none
     int32_t listIndex_[kCallbackLists] = {-1, -1, -1, -1};
 };
 

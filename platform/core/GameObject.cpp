@@ -24,10 +24,11 @@ void GameObject::SetActive(bool value) {
     world_->RefreshActive(this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, int listedKind) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
+    raw->listedKind_ = static_cast<int8_t>(listedKind);
     components_.push_back(std::move(c));
     world_->AttachComponent(this, raw);
 }
@@ -39,6 +40,7 @@ void GameObject::OnParentChanged(bool wasRoot) {
     } else if (!wasRoot && isRoot) {
         world_->AddRoot(world_->SceneForNewRoot(), this);
     }
+    world_->MarkAllListed(); // a subtree moved: its listed components change places
     world_->RefreshActive(this);
 }
 
@@ -54,6 +56,7 @@ void GameObject::SetRootIndex(int index) {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(r.size())));
     r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), this);
+    world_->MarkAllListed();
 }
 
 } // namespace Engine

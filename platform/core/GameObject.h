@@ -37,20 +37,38 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c), Component::CallbackMaskOf<T>());
+        int listed = -1;
+        if constexpr (requires { typename T::ListedAs; }) listed = ListedKindOf<typename T::ListedAs>();
+        Attach(std::move(c), Component::CallbackMaskOf<T>(), listed);
         return raw;
     }
 
     template <class T> T* GetComponent() const {
+        if constexpr (ListedType<T>) { // a listed type is known by its kind, without a cast
+            const int kind = ListedKindOf<T>();
+            for (auto& c : components_)
+                if (c->listedKind_ == kind && !c->destroying_) return static_cast<T*>(c.get());
+            return nullptr;
+        }
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls `fn(T*)` on each of its components of type T, as GetComponents lists them, making no list.
+    template <class T, class F> void ForEachComponent(F&& fn) const {
+        for (auto& c : components_) {
+            if (c->destroying_) continue;
+            if constexpr (ListedType<T>) {
+                if (c->listedKind_ == ListedKindOf<T>()) fn(static_cast<T*>(c.get()));
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                fn(t);
+            }
+        }
     }
     // Depth-first over this object and its children; inactive ones only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -86,7 +104,7 @@ private:
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> c, uint8_t callbacks);
+    void Attach(std::unique_ptr<Component> c, uint8_t callbacks, int listedKind);
     void OnParentChanged(bool wasRoot);
     int RootIndex() const;
     void SetRootIndex(int index);

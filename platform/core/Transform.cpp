@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace Engine {
 
@@ -52,6 +53,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), this);
+    owner_->world().MarkAllListed();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -114,6 +116,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::Rotate(const Vector3& e) {
     localRotation = localRotation * Quaternion::Euler(e.x, e.y, e.z);
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    const Vector3 to = target - Position();
+    if (!(to.SqrMagnitude() > 1e-12f)) return;
+    SetRotation(Quaternion::LookRotation(to, worldUp));
 }
 
 } // namespace Engine

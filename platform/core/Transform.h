@@ -49,6 +49,9 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     void Translate(const Vector3& delta) { localPosition += delta; }
     void Rotate(const Vector3& eulerDegrees);
+    // Turns the forward axis towards the world point `target`, up axis leaning to `worldUp`. Standing
+    // on the target leaves the rotation as it is.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::Up());
 
 private:
     friend class GameObject;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <typeinfo>
 
@@ -8,6 +9,11 @@
 #include "platform/core/RequiredFields.h"
 
 namespace Engine {
+
+int NewSystemKind() {
+    static std::atomic<int> next{0};
+    return next++;
+}
 
 namespace {
 World* g_current = nullptr;
@@ -55,6 +61,7 @@ World::~World() {
     objects_.clear();
     std::erase(LivingWorlds(), this);
     if (g_current == this) g_current = LivingWorlds().empty() ? nullptr : LivingWorlds().back();
+    systemsGoing_ = true; // a system's destructor that asks for another finds only those still there
 }
 
 World* World::Current() {
@@ -83,6 +90,7 @@ void World::AddRoot(Scene* s, GameObject* go) {
 }
 
 void World::RemoveRoot(GameObject* go) {
+    MarkAllListed();
     if (Scene* s = go->scene_) std::erase(s->roots, go);
     go->scene_ = nullptr;
 }
@@ -167,6 +175,7 @@ void World::CheckRequiredFields(Component* c) {
 }
 
 void World::AttachComponent(GameObject* go, Component* c) {
+    MarkListed(c);
     for (int k = 0; k < kCallbackLists; ++k) {
         if (c->callbacks_ & (1u << k)) {
             c->listIndex_[k] = static_cast<int32_t>(lists_[k].size());
@@ -208,6 +217,7 @@ void World::DeactivateComponent(Component* c) {
 void World::SetComponentEnabled(Component* c, bool value) {
     if (c->enabled_ == value) return;
     c->enabled_ = value;
+    MarkListed(c);
     UpdateReady(c);
     if (!c->awoken_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) return;
     if (value && !c->enableCalled_) {
@@ -243,6 +253,7 @@ void World::RefreshActive(GameObject* root) {
     Transform* parent = root->transform_.parent_;
     bool parentActive = parent ? parent->owner_->activeInHierarchy_ : (root->scene_ && root->scene_->loaded);
     walk(walk, root, parentActive, true);
+    if (!activated.empty() || !deactivated.empty()) MarkAllListed();
 
     for (auto& ref : deactivated) {
         GameObject* go = ref.Get();
@@ -289,6 +300,7 @@ void World::DestroyNow(Object* object) {
 
 void World::DestroyObjectNow(GameObject* go) {
     if (go->destroying_) return;
+    MarkAllListed();
     std::vector<GameObject*> subtree;
     CollectHierarchy(go, true, subtree);
     for (GameObject* g : subtree)
@@ -343,6 +355,7 @@ void World::DestroyComponentNow(Component* c) {
     StopSequencesOf(c);
     c->destroying_ = true;
     c->ready_ = false;
+    MarkListed(c);
     if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref) return;
     RemoveFromLists(c);
@@ -377,6 +390,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (root->scene_ == persistent_.get()) return;
     RemoveRoot(root);
     AddRoot(persistent_.get(), root);
+    MarkAllListed();
     RefreshActive(root);
 }
 
@@ -390,7 +404,23 @@ void World::CollectHierarchy(GameObject* go, bool includeInactive, std::vector<G
         CollectHierarchy(child->owner_, includeInactive, out);
 }
 
+void World::RebuildListed() const {
+    const uint64_t dirty = listedDirty_;
+    for (int k = 0; k < kMaxListedKinds; ++k)
+        if (dirty & (uint64_t{1} << k)) listed_[k].clear(); // keeps its storage
+    VisitObjects(false, [&](GameObject* go) {
+        for (const auto& c : go->components_)
+            if (c->listedKind_ >= 0 && (dirty & (uint64_t{1} << c->listedKind_)) && c->enabled_ &&
+                !c->destroying_)
+                listed_[c->listedKind_].push_back(c.get());
+        return false;
+    });
+    listedDirty_ = 0;
+    ++listedRebuilds_;
+}
+
 std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
+    ++sceneWalks_;
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
     for (auto& s : scenes_)
@@ -833,6 +863,7 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
 }
 
 void World::UnloadAllScenes() {
+    MarkAllListed();
     std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
     scenes_.clear();
     for (auto& s : old)
@@ -907,6 +938,7 @@ void World::AdvanceAsyncLoad() {
     UnloadAllScenes();
     Scene* s = staged.get();
     staged->loaded = true;
+    MarkAllListed();
     scenes_.push_back(std::move(staged));
     for (GameObject* r : std::vector<GameObject*>(s->roots))
         RefreshActive(r);

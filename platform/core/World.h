@@ -17,6 +17,35 @@
 
 namespace Engine {
 
+// The components of one listed kind (see ListedAs in Component.h) as their listed type, in the order the
+// world gives them. Read it at once: a later change to the scene may rebuild what it points into.
+template <class T> class ListedView {
+public:
+    explicit ListedView(const std::vector<Component*>& items) : items_(&items) {}
+    class iterator {
+    public:
+        explicit iterator(const Component* const* at) : at_(at) {}
+        T* operator*() const { return static_cast<T*>(const_cast<Component*>(*at_)); }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+        bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+    private:
+        const Component* const* at_;
+    };
+    iterator begin() const { return iterator(items_->data()); }
+    iterator end() const { return iterator(items_->data() + items_->size()); }
+    size_t size() const { return items_->size(); }
+    bool empty() const { return items_->empty(); }
+    T* operator[](size_t i) const { return static_cast<T*>((*items_)[i]); }
+
+private:
+    const std::vector<Component*>* items_;
+};
+
 struct Scene {
     std::string name;
     int buildIndex = -1;
@@ -33,6 +62,13 @@ struct AsyncOperation {
     bool isDone = false;
     bool allowSceneActivation = true;
 };
+
+// Numbers for the system types asked for by GetSystem, so each world can keep its answers by type.
+int NewSystemKind();
+template <class T> int SystemKindOf() {
+    static const int kind = NewSystemKind();
+    return kind;
+}
 
 // A piece of the engine that needs its own turn in the frame (tweens, input, UI events, audio, physics).
 class WorldSystem {
@@ -107,6 +143,11 @@ public:
     // Every object in hierarchy order; inactive ones too when asked.
     std::vector<GameObject*> AllObjects(bool includeInactive) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        if constexpr (ListedType<T>)
+            if (!includeInactive) {
+                ListedView<T> listed = Listed<T>();
+                return listed.empty() ? nullptr : listed[0];
+            }
         T* found = nullptr;
         VisitObjects(includeInactive, [&](GameObject* go) {
             if (T* c = go->GetComponent<T>(); c && (includeInactive || c->Enabled())) found = c;
@@ -118,6 +159,7 @@ public:
     // (then true is returned). Builds no list, so a look-up that stops early costs only the objects
     // before its match. `visit` must not add, remove or move objects.
     template <class F> bool VisitObjects(bool includeInactive, F&& visit) const {
+        ++sceneWalks_;
         for (auto& s : scenes_)
             if (s->loaded)
                 for (GameObject* r : s->roots)
@@ -127,12 +169,35 @@ public:
         return false;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        if constexpr (ListedType<T>)
+            if (!includeInactive) {
+                ListedView<T> listed = Listed<T>();
+                std::vector<T*> out;
+                out.reserve(listed.size());
+                for (T* c : listed)
+                    out.push_back(c);
+                return out;
+            }
         std::vector<T*> out;
         for (GameObject* go : AllObjects(includeInactive))
             for (T* c : go->GetComponents<T>())
                 if (includeInactive || c->Enabled()) out.push_back(c);
         return out;
     }
+    // The enabled components of a listed type on active objects, in the order FindObjectsOfType gives
+    // them (hierarchy order). Kept as components come, go and switch, and as objects move or switch:
+    // a change marks the lists it touches, and the next read rebuilds those in one walk. A frame that
+    // changes nothing reads them as they stand, with no walk and no allocation.
+    template <ListedType T> ListedView<T> Listed() const {
+        const int kind = ListedKindOf<T>();
+        if (listedDirty_ & (uint64_t{1} << kind)) RebuildListed();
+        return ListedView<T>(listed_[kind]);
+    }
+    // How many times the lists were rebuilt (a steady frame adds nothing).
+    uint64_t ListedRebuilds() const { return listedRebuilds_; }
+    // How many walks over every object were begun (VisitObjects, AllObjects and what is made of them:
+    // look-ups by name, tag or type, the lists' rebuilds). A steady frame adds nothing.
+    uint64_t SceneWalks() const { return sceneWalks_; }
     size_t ObjectCount() const { return objects_.size(); }
     // Objects created since the world began; a frame that leaves it unchanged made none.
     uint64_t ObjectsCreated() const { return objectsCreated_; }
@@ -168,10 +233,20 @@ public:
     std::function<void(const Scene&)> onSceneLoaded;
 
     // ---- systems
+    // The first system that is a T, or null. Asked for many times a frame (every key read, every
+    // layout), so each type's answer is kept until a system is added (systems are never removed).
     template <class T> T* GetSystem() const {
+        const size_t kind = static_cast<size_t>(SystemKindOf<T>());
+        SystemAnswer* kept = kind < kKeptSystemAnswers && !systemsGoing_ ? &systemAnswers_[kind] : nullptr;
+        if (kept && kept->systems == systems_.size()) return static_cast<T*>(kept->system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        if (kept) *kept = {found, systems_.size()};
+        return found;
     }
     template <class T, class... Args> T& GetOrAddSystem(Args&&... args) {
         if (T* t = GetSystem<T>()) return *t;
@@ -258,6 +333,11 @@ private:
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void RemoveFromLists(Component* c);
+    void MarkListed(const Component* c) {
+        if (c->listedKind_ >= 0) listedDirty_ |= uint64_t{1} << c->listedKind_;
+    }
+    void MarkAllListed() { listedDirty_ = ~uint64_t{0}; }
+    void RebuildListed() const;
     void CompactLists();
     void PerformSceneLoad();
     void AdvanceAsyncLoad();
@@ -295,6 +375,10 @@ private:
 
     std::vector<Component*> lists_[kCallbackLists];
     bool listsDirty_ = false;
+    mutable std::vector<Component*> listed_[kMaxListedKinds];
+    mutable uint64_t listedDirty_ = ~uint64_t{0};
+    mutable uint64_t listedRebuilds_ = 0;
+    mutable uint64_t sceneWalks_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batchObjects_;
@@ -307,6 +391,13 @@ private:
     std::vector<Invocation> invocations_;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    struct SystemAnswer {
+        void* system = nullptr;      // a T* for the kind it is kept under
+        size_t systems = ~size_t{0}; // how many systems there were when it was found
+    };
+    static constexpr size_t kKeptSystemAnswers = 32; // kinds beyond these are looked up each time
+    mutable SystemAnswer systemAnswers_[kKeptSystemAnswers];
+    bool systemsGoing_ = false; // the systems are being torn down: each look-up asks them again
     bool quitRequested_ = false;
     uint64_t objectsCreated_ = 0;
 };

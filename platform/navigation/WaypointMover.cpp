@@ -104,9 +104,10 @@ void WaypointMover::Update() {
     }
     if (yielding_) {
         quiet_ += world().time().deltaTime;
+        // As in Reached(): an agent at rest at its stopping distance may be a rounding error beyond it.
         bool done = !agent->pathPending() &&
                     (!agent->hasPath() ||
-                     agent->remainingDistance() <= std::max(agent->stoppingDistance, reachTolerance));
+                     agent->remainingDistance() <= std::max(agent->stoppingDistance, reachTolerance) + 1e-3f);
         if (done && quiet_ >= resumeDelay && !agent->isStopped()) {
             yielding_ = false;
             if (!finished_) HeadFor(index_);

@@ -85,11 +85,14 @@ public:
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        found.assign(1, {c, r.m_hitFraction, FromBt(n)});
+        nearest = {c, r.m_hitFraction, FromBt(n)};
         return r.m_hitFraction;
     }
 
-    std::vector<Found> found;
+    std::vector<Found> found; // every hit, for RaycastAll
+    Found nearest{};          // the nearest hit, for Raycast: kept without a list, so a look ray per
+                              // frame allocates nothing
+    bool HasNearest() const { return nearest.collider != nullptr; }
 
 private:
     const QueryRules& rules_;
@@ -149,9 +152,7 @@ bool PhysicsImpl::Ray(const Vector3& origin, const Vector3& direction, float max
     RayCallback cb(rules, all != nullptr);
     world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
 
-    std::stable_sort(cb.found.begin(), cb.found.end(),
-                     [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
-    for (const Found& f : cb.found) {
+    auto toHit = [&](const Found& f) {
         RaycastHit hit;
         hit.collider = f.collider;
         PhysicsColliderRecord* r = f.collider->record_;
@@ -159,12 +160,17 @@ bool PhysicsImpl::Ray(const Vector3& origin, const Vector3& direction, float max
         hit.distance = f.fraction * length;
         hit.point = origin + dir * hit.distance;
         hit.normal = f.normal;
-        if (nearest) {
-            *nearest = hit;
-            return true;
-        }
-        all->push_back(std::move(hit));
+        return hit;
+    };
+    if (nearest) {
+        if (!cb.HasNearest()) return false;
+        *nearest = toHit(cb.nearest);
+        return true;
     }
+    std::stable_sort(cb.found.begin(), cb.found.end(),
+                     [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    for (const Found& f : cb.found)
+        all->push_back(toHit(f));
     return !cb.found.empty();
 }
 

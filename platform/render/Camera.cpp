@@ -22,7 +22,7 @@ Camera* Camera::main() {
 
 Camera* Camera::MainOf(const World& world) {
     Camera* first = nullptr;
-    for (Camera* c : world.FindObjectsOfType<Camera>()) {
+    for (Camera* c : world.Listed<Camera>()) {
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

@@ -29,6 +29,7 @@ struct CameraFrustum {
 
 class Camera : public Component {
 public:
+    using ListedAs = Camera; // the world keeps a live list of these (World::Listed)
     Color backgroundColor = Color::Rgb255(135, 190, 230); // a soft daytime sky
     float fieldOfView = 60;                               // degrees, vertical; kept within 1..179
     float nearClipPlane = 0.3f;                           // metres

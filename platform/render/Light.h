@@ -16,6 +16,7 @@ enum class LightType { Directional, Point };
 
 class Light : public Component {
 public:
+    using ListedAs = Light; // the world keeps a live list of these (World::Listed)
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1; // 0 is off; a night scene dims it towards 0

@@ -17,6 +17,7 @@ class World;
 
 class MeshRenderer : public Component {
 public:
+    using ListedAs = MeshRenderer; // the world keeps a live list of these (World::Listed)
     // The material slots. The first gives the colour; every one's emission adds up, so a lamp swaps
     // (plain, plain) for (plain, glowing) to light up. Empty: drawn plain white.
     std::vector<std::shared_ptr<Material>> sharedMaterials;

@@ -22,10 +22,11 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-    float startLifetime = 1; // seconds of game time
-    float startSpeed = 3;    // metres per second
-    float startSize = 0.25f; // metres across
-    float endSize = -1;      // metres across at the end of life; negative keeps startSize
+    using ListedAs = ParticleSystem; // the world keeps a live list of these (World::Listed)
+    float startLifetime = 1;         // seconds of game time
+    float startSpeed = 3;            // metres per second
+    float startSize = 0.25f;         // metres across
+    float endSize = -1;              // metres across at the end of life; negative keeps startSize
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0}; // blended towards over a particle's life (fades out by default)
     float gravityModifier = 0;  // times 9.81 m/s² downwards

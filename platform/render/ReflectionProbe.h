@@ -18,6 +18,7 @@ class World;
 
 class ReflectionProbe : public Component {
 public:
+    using ListedAs = ReflectionProbe; // the world keeps a live list of these (World::Listed)
     // The light every surface gets where no probe covers it (scale of the material's colour).
     static constexpr float kSceneAmbient = 0.3f;
 

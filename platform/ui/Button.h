@@ -15,6 +15,7 @@ enum class ButtonState { Normal, Pressed, Disabled };
 
 class Button : public Component {
 public:
+    using ListedAs = Button; // the world keeps a live list of these (World::Listed)
     bool interactable = true;
     Event onClick;
 

@@ -11,8 +11,9 @@ namespace {
 
 template <class F> void ForEachGroup(const GameObject* go, F&& fn) {
     for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->Parent())
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
             if (g->Enabled()) fn(*g);
+        });
 }
 
 } // namespace

@@ -9,6 +9,7 @@ namespace Engine {
 
 class Graphic : public Component {
 public:
+    using ListedAs = Graphic; // the world keeps a live list of these (World::Listed)
     Color color = Color::White();
     bool raycastTarget = true;
 

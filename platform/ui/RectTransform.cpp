@@ -57,24 +57,22 @@ Rect RectTransform::ScreenRect() const {
 
 UiFrame RectTransform::FrameOf(const GameObject* go) {
     if (!go) return {};
-    // The path up to the canvas, then placed top-down; UI trees are shallow.
-    std::vector<const RectTransform*> chain;
-    const Canvas* root = nullptr;
-    for (const Transform* t = &go->transform(); t; t = t->Parent()) {
+    // The path up to the canvas, placed top-down on the way back (UI trees are shallow); no list is
+    // made, as the focus asks this every frame.
+    auto place = [](auto&& self, const Transform* t) -> UiFrame {
         const GameObject* at = t->gameObject();
-        if ((root = at->GetComponent<Canvas>())) break;
-        if (const RectTransform* rt = at->GetComponent<RectTransform>()) chain.push_back(rt);
-    }
-    UiFrame frame;
-    if (root) {
-        frame = root->Frame();
-    } else {
-        ScreenSize s = InputSystem::ScreenOf(go->world());
-        frame.content = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        frame = (*it)->Place(frame);
-    return frame;
+        if (const Canvas* root = at->GetComponent<Canvas>()) return root->Frame();
+        UiFrame frame;
+        if (const Transform* up = t->Parent()) {
+            frame = self(self, up);
+        } else {
+            ScreenSize s = InputSystem::ScreenOf(at->world());
+            frame.content = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+        }
+        if (const RectTransform* rt = at->GetComponent<RectTransform>()) frame = rt->Place(frame);
+        return frame;
+    };
+    return place(place, &go->transform());
 }
 
 Rect RectTransform::ScreenRectOf(const GameObject* go) {

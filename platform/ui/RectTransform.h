@@ -49,6 +49,7 @@ struct UiFrame {
 
 class RectTransform : public Component {
 public:
+    using ListedAs = RectTransform; // the world keeps a live list of these (World::Listed)
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

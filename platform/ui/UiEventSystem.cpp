@@ -17,50 +17,52 @@ namespace Engine {
 
 namespace {
 
-struct Target {
-    GameObject* go;
-    Rect rect;
-};
-
 bool IsTarget(const GameObject* go) {
     if (go->GetComponent<Button>()) return true;
-    for (const Graphic* g : go->GetComponents<Graphic>())
-        if (g->raycastTarget && g->Enabled()) return true;
-    return false;
+    bool target = false;
+    go->ForEachComponent<Graphic>(
+        [&](const Graphic* g) { target = target || (g->raycastTarget && g->Enabled()); });
+    return target;
 }
 
-// Appends the targets of one canvas's tree in draw order (bottom first).
-void Collect(GameObject* go, const GameObject* root, const UiFrame& parent, bool blocks,
-             std::vector<Target>& out) {
-    if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
-    if (go != root && go->GetComponent<Canvas>()) return; // a canvas of its own, drawn in its own turn
+// Searches one canvas's tree in reverse draw order (later siblings and children over what they cover)
+// for the first target holding the point: the topmost one. True once found. It stops there and makes
+// no list, as the focus checks this every frame.
+bool FindTop(GameObject* go, const GameObject* root, const UiFrame& parent, bool blocks, Vector2 p,
+             GameObject*& top) {
+    if (!go->ActiveInHierarchy() || go->IsDestroying()) return false;
+    if (go != root && go->GetComponent<Canvas>()) return false; // a canvas of its own, hit in its own turn
     UiFrame frame = parent;
     if (go != root)
         if (const RectTransform* rt = go->GetComponent<RectTransform>()) frame = rt->Place(parent);
-    for (const CanvasGroup* g : go->GetComponents<CanvasGroup>())
+    go->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
         if (g->Enabled() && !g->blocksRaycasts) blocks = false;
-    if (blocks && IsTarget(go)) out.push_back({go, frame.ScreenRect()});
-    for (Transform* child : go->transform().Children())
-        Collect(child->gameObject(), root, frame, blocks, out);
+    });
+    const std::vector<Transform*>& children = go->transform().Children();
+    for (size_t i = children.size(); i-- > 0;)
+        if (FindTop(children[i]->gameObject(), root, frame, blocks, p, top)) return true;
+    if (blocks && frame.ScreenRect().Contains(p) && IsTarget(go)) {
+        top = go;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 UiHit UiEventSystem::Raycast(const World& world, Vector2 p) {
-    std::vector<Target> targets;
-    for (Canvas* c : Canvas::InDrawOrder(world)) {
+    GameObject* top = nullptr;
+    Canvas::VisitTopFirst(world, [&](Canvas* c) {
         GameObject* root = c->gameObject();
         const Transform* above = root->transform().Parent();
         bool blocks = !above || CanvasGroup::BlocksRaycastsAt(above->gameObject());
-        Collect(root, root, c->Frame(), blocks, targets);
-    }
+        return FindTop(root, root, c->Frame(), blocks, p, top);
+    });
     UiHit hit;
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-        if (!it->rect.Contains(p)) continue;
-        hit.target = it->go;
-        hit.button = it->go->GetComponentInParent<Button>();
+    if (top) {
+        hit.target = top;
+        hit.button = top->GetComponentInParent<Button>();
         hit.pressable = hit.button && hit.button->IsInteractable();
-        break;
     }
     return hit;
 }
@@ -122,15 +124,9 @@ std::vector<Button*> UiEventSystem::FocusCandidates(const World& world) {
         Vector2 centre;
     };
     std::vector<Candidate> found;
-    for (Button* b : ActiveButtons(world)) {
-        if (!b->IsInteractable()) continue;
-        Rect r = b->ScreenRect();
-        if (!(r.width > 0 && r.height > 0)) continue;
-        Vector2 c = r.Center();
-        // Covered (a panel's blocker over it, a dialog's canvas above), or the press would land
-        // elsewhere: a pointer could not press it, so the focus does not go there either.
-        if (HitTest(world, c) != b) continue;
-        found.push_back({b, c});
+    for (Button* b : world.Listed<Button>()) {
+        Vector2 c;
+        if (Focusable(world, b, c)) found.push_back({b, c});
     }
     // Rows within half a pixel count as one row.
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
@@ -142,6 +138,16 @@ std::vector<Button*> UiEventSystem::FocusCandidates(const World& world) {
     for (const Candidate& c : found)
         out.push_back(c.button);
     return out;
+}
+
+bool UiEventSystem::Focusable(const World& world, const Button* b, Vector2& centre) {
+    if (!b->IsActiveAndEnabled() || !b->IsInteractable()) return false;
+    Rect r = b->ScreenRect();
+    if (!(r.width > 0 && r.height > 0)) return false;
+    centre = r.Center();
+    // Covered (a panel's blocker over it, a dialog's canvas above), or the press would land elsewhere:
+    // a pointer could not press it, so the focus does not go there either.
+    return HitTest(world, centre) == b;
 }
 
 Button* UiEventSystem::Nearest(const std::vector<Button*>& candidates, const Button* from, FocusMove move) {
@@ -214,10 +220,11 @@ Button* UiEventSystem::FocusRingButton(const World& world) {
 void UiEventSystem::SteerFocus(World& world, const InputSystem& input) {
     if (input.MouseDown(0)) focus_ = nullptr; // the pointer took over: no focus left to press unseen
     if (input.pointerCaptureWanted) return;   // a first-person view walks with these keys
-    // A focused button that went under a panel, or off the top canvas, loses the focus.
+    // A focused button that went under a panel, or off the top canvas, loses the focus. Checked on its
+    // own every frame (one hit test); the whole candidate list is made only when a key moves the focus.
     if (Button* f = focus_.Get()) {
-        std::vector<Button*> candidates = FocusCandidates(world);
-        if (std::find(candidates.begin(), candidates.end(), f) == candidates.end()) focus_ = nullptr;
+        Vector2 centre;
+        if (!Focusable(world, f, centre)) focus_ = nullptr;
     }
     auto pressed = [&input](KeyCode a, KeyCode b) { return input.KeyDown(a) || input.KeyDown(b); };
     const bool shift = input.KeyHeld(KeyCode::LeftShift) || input.KeyHeld(KeyCode::RightShift);

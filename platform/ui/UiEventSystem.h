@@ -61,6 +61,8 @@ public:
     enum class FocusMove { Up, Down, Left, Right, Next, Previous };
     // Buttons the focus may sit on now, in reading order (top row first, left to right).
     static std::vector<Button*> FocusCandidates(const World& world);
+    // Whether the focus may sit on `b` now (one of FocusCandidates), with its rect's centre.
+    static bool Focusable(const World& world, const Button* b, Vector2& centre);
     // The candidate nearest to `from`'s centre in the direction of `move`, by rect centres: the
     // distance along that direction plus twice the distance across it, so a button straight ahead
     // wins over a closer one off to the side. Null when nothing lies that way (no wrap). Next and

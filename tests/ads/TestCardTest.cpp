@@ -1,6 +1,8 @@
 // The full-screen card a shown advert puts over the game.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/ads/AdNetworkB.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -158,6 +160,65 @@ TEST_F(CardFixture, AClosedCardCanBeFollowedByANewOneInTheSameFrame) {
     Frames(1);
     EXPECT_EQ(CardsOnScreen(), 1);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"B", "B"}));
+}
+
+// Sets the time scale from inside a frame, as a restart button pressed just before its advert does.
+struct Ticker : Engine::Component {
+    double setScale = -1;
+    void Update() override {
+        if (setScale >= 0) world().SetTimeScale(std::exchange(setScale, -1));
+    }
+};
+
+// Behind a shown advert the game stands still: a level's chaser must not walk on while the player
+// cannot see it. Whatever time scale the game had (or asked for while the card was up) comes back.
+TEST_F(CardFixture, HoldsScaledTimeWhileUpAndGivesTheTimeScaleBack) {
+    struct Case {
+        double before;
+        double setWhileUp; // negative: nobody touches the time scale while the card is up
+        double after;
+    };
+    const Case cases[] = {
+        {1, -1, 1},     // a level in play
+        {0.5, -1, 0.5}, // slowed play
+        {0, -1, 0},     // a result panel's advert: the level stays frozen after it
+        {0, 1, 1},      // a restart pressed just before its advert wants normal time afterwards
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "before " << c.before << ", set while up " << c.setWhileUp);
+        world.SetTimeScale(c.before);
+        int fired = 0;
+        Engine::GameObject* clock = world.CreateGameObject("Clock");
+        auto* ticker = clock->AddComponent<Ticker>();
+        ticker->Invoke("Tick", 0.05, [&fired] { ++fired; });
+        controller->ShowInterstitialMediation();
+        ASSERT_NE(ads().Card(), nullptr);
+        EXPECT_EQ(world.time().timeScale, 0);
+        ticker->setScale = c.setWhileUp;
+        Frames(1);
+        const double gameTime = world.time().time;
+        Frames(30); // half a second of real time
+        EXPECT_EQ(world.time().timeScale, 0);
+        EXPECT_EQ(world.time().time, gameTime) << "no game time passes behind the card";
+        EXPECT_EQ(fired, 0);
+
+        Tap(Engine::UiEventSystem::ScreenCenter(CloseButton()));
+        ASSERT_EQ(ads().Card(), nullptr);
+        EXPECT_EQ(world.time().timeScale, c.after);
+        Frames(10);
+        EXPECT_EQ(fired, c.after > 0 ? 1 : 0);
+        world.Destroy(clock);
+        Frames(1);
+    }
+}
+
+TEST_F(CardFixture, ACardRemovedWithoutItsCloseButtonStillGivesTimeBack) {
+    controller->ShowNetworkBInterstitial();
+    ASSERT_EQ(world.time().timeScale, 0);
+    world.Destroy(world.Find("AdvertCard"));
+    Frames(2);
+    EXPECT_EQ(world.time().timeScale, 1);
+    EXPECT_FALSE(ads().HoldsTime());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// Heap allocations in steady headless frames (the world's frame with its GUI pass, as the game binary runs
-// them), counted over 100 frames after warm-up. The engine's own per-frame work allocates nothing, so a
-// frame that allocates is one with an event: the runner laying tiles (counted apart), a sound ending, a
-// contact beginning, a timed sequence of the game resuming. Every global operator new of this program is
-// counted, which is why this test has a program of its own.
+// Heap allocations in steady frames (the world's frame with its GUI pass, as the game binary runs them,
+// then drawn by the GL renderer on an offscreen surface), counted over 100 frames after warm-up: none at
+// all, sounds starting, contacts beginning and letters being typed included. Only a frame in which the
+// game creates objects (the runner laying its next tiles) is left out. Every global operator new of this
+// program is counted, which is why this test has a program of its own.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,12 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "platform/backend/sdl/GlRenderer.h"
+#include "platform/core/World.h"
+#include "tests/support/Opening.h"
 #include "tests/support/ProcessReset.h"
 
 namespace {
@@ -94,77 +99,104 @@ using Steps = std::vector<std::vector<std::string>>;
 struct Screen {
     const char* name;
     int steadyFramesAtLeast; // frames that must create no object, so the check covers most of the run
-    int allocatingShare;     // at most one in this many frames without new objects may allocate
     Steps steps;
 };
+void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.name;
+}
 
 class SteadyFrameAllocationTest : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { TestSupport::ResetProcess(); }
     void TearDown() override { TestSupport::ResetProcess(); }
+
+    // Boots the game headless, goes to the screen and runs its 30 warm-up frames (buffers reach their
+    // steady size), each drawn by `renderer` when there is one; then counts 100 more.
+    void Run(Engine::Renderer* renderer) {
+        App::Options options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() /
+                           ("game-alloc-" + std::string(GetParam().name) + "-" + std::to_string(getpid())))
+                              .string();
+        options.seed = 3;
+        options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
+        {
+            App::GameApp game(options);
+            App::Driver driver(game);
+            game.Boot();
+            for (const auto& words : GetParam().steps) {
+                SCOPED_TRACE(words[0] + " " + (words.size() > 1 ? words[1] : ""));
+                ASSERT_TRUE(driver.Execute(words).ok);
+            }
+            Engine::World& world = game.world();
+            auto frame = [&] {
+                world.Frame(1.0 / 60);
+                if (renderer) renderer->Render(world);
+            };
+            const uint64_t frameBefore = world.time().frameCount;
+            for (int i = 0; i < 30; ++i)
+                frame();
+
+            long steadyAllocations = 0, contentAllocations = 0;
+            uint64_t steadyWalks = 0;
+            int steadyFrames = 0;
+            std::string worst;
+            for (int i = 0; i < 100; ++i) {
+                const uint64_t created = world.ObjectsCreated();
+                const uint64_t walks = world.SceneWalks();
+                g_allocations = 0;
+                g_counting = true;
+                frame();
+                g_counting = false;
+                if (world.ObjectsCreated() != created) {
+                    contentAllocations += g_allocations;
+                    continue;
+                }
+                ++steadyFrames;
+                steadyAllocations += g_allocations;
+                steadyWalks += world.SceneWalks() - walks;
+                if (g_allocations > 0)
+                    worst += " frame " + std::to_string(i) + ": " + std::to_string(g_allocations);
+            }
+            // Anything allocating at all (a look-up building a list, a buffer made afresh, a name put
+            // into words) fails this, and so does a look-up walking every object.
+            EXPECT_EQ(steadyAllocations, 0) << GetParam().name << ", frames that allocated:" << worst;
+            EXPECT_EQ(steadyWalks, 0u) << GetParam().name << ": steady frames walked the scene";
+            EXPECT_GE(steadyFrames, GetParam().steadyFramesAtLeast) << "too few frames without new objects";
+            std::printf("%s%s: %d steady frames, %ld allocations in them; %ld in %d frames that created "
+                        "objects\n",
+                        GetParam().name, renderer ? " (drawn)" : "", steadyFrames, steadyAllocations,
+                        contentAllocations, 100 - steadyFrames);
+            EXPECT_EQ(world.time().frameCount, frameBefore + 130); // the frames really ran
+            EXPECT_EQ(world.ActiveSceneName(), "Gameplay");        // and on the screen meant
+        }
+        std::filesystem::remove_all(options.dataDir);
+    }
 };
 
 TEST_P(SteadyFrameAllocationTest, HundredFramesAfterWarmUpAllocateNothing) {
-    App::Options options;
-    options.headless = true;
-    options.dataDir = (std::filesystem::temp_directory_path() /
-                       ("game-alloc-" + std::string(GetParam().name) + "-" + std::to_string(getpid())))
-                          .string();
-    options.seed = 3;
-    options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
-    {
-        App::GameApp game(options);
-        App::Driver driver(game);
-        game.Boot();
-        for (const auto& words : GetParam().steps) {
-            SCOPED_TRACE(words[0] + " " + (words.size() > 1 ? words[1] : ""));
-            ASSERT_TRUE(driver.Execute(words).ok);
-        }
-        Engine::World& world = game.world();
-        const uint64_t frameBefore = world.time().frameCount;
-        world.Frames(30, 1.0 / 60); // warm-up: buffers reach their steady size
+    Run(nullptr);
+}
 
-        // A frame in which the game creates objects (the runner laying its next tiles) allocates them;
-        // every other frame must allocate nothing at all.
-        long steadyAllocations = 0, contentAllocations = 0;
-        int steadyFrames = 0, allocatingFrames = 0;
-        std::string worst;
-        for (int i = 0; i < 100; ++i) {
-            const uint64_t created = world.ObjectsCreated();
-            g_allocations = 0;
-            g_counting = true;
-            world.Frame(1.0 / 60);
-            g_counting = false;
-            if (world.ObjectsCreated() != created) {
-                contentAllocations += g_allocations;
-                continue;
-            }
-            ++steadyFrames;
-            steadyAllocations += g_allocations;
-            if (g_allocations > 0)
-                worst += " frame " + std::to_string(i) + ": " + std::to_string(g_allocations);
-        }
-        // Anything allocating every frame (a look-up building a list, a buffer made afresh) fails this.
-        EXPECT_LE(allocatingFrames * GetParam().allocatingShare, steadyFrames)
-            << GetParam().name << ", frames that allocated:" << worst;
-        EXPECT_GE(steadyFrames, GetParam().steadyFramesAtLeast) << "too few frames without new objects";
-        std::printf("%s: %d steady frames, %ld allocations in them; %ld in %d frames that created objects\n",
-                    GetParam().name, steadyFrames, steadyAllocations, contentAllocations, 100 - steadyFrames);
-        EXPECT_EQ(world.time().frameCount, frameBefore + 130); // the frames really ran
-        EXPECT_EQ(world.ActiveSceneName(), "Gameplay");        // and on the screen meant
-    }
-    std::filesystem::remove_all(options.dataDir);
+// The same frames drawn: the renderer's draw lists come from the world's live lists and its buffers are
+// its own from frame to frame. (The GL driver's own C allocations are not operator new and not counted.)
+TEST_P(SteadyFrameAllocationTest, DrawingThemAllocatesNothingEither) {
+    std::string why;
+    std::unique_ptr<Engine::Sdl::GlRenderer> gl = Engine::Sdl::GlRenderer::CreateOffscreen(why);
+    if (!gl) GTEST_SKIP() << "no offscreen GL here: " << why;
+    Run(gl.get());
+    EXPECT_GT(gl->LastStats().uiVertices, 0u) << "the screen's UI was drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, SteadyFrameAllocationTest,
     ::testing::Values(Screen{"MathQuestion",
                              100,
-                             20,
                              {{"press", "PlayButtonClick"},
                               {"press", "MathQuizMode"},
                               {"press", "Level1"},
                               {"frames", "8"},
+                              {"frames", std::to_string(TestSupport::OpeningFrames())},
                               {"press", "OkButton"},
                               {"frames", "30"},
                               {"press-label", "Play"},
@@ -172,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The ball rolls on with no taps; the first hurdle is far enough ahead.
                       Screen{"ShapeRun",
                              60,
-                             4,
                              {{"press", "PlayButtonClick"},
                               {"press", "ShapeMode"},
                               {"press", "Level1"},
                               {"frames", "8"},
+                              {"frames", std::to_string(TestSupport::OpeningFrames())},
                               {"press", "OkButton"},
                               {"frames", "30"},
                               {"press", "playGame"},

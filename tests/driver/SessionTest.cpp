@@ -53,10 +53,7 @@ public:
     std::string Next(App::GameApp& app) {
         auto commands = App::Driver::Commands();
         const App::DriverCommand* c = &commands[Pick(commands.size())];
-        // `pad` is left to its own script test: once a pad has steered, every later frame also steers
-        // the focus, and the sessions' long `frames` runs then take minutes (a follow-up to make cheap).
-        while (c->name == "quit" || c->name == "screenshot" || c->name == "pad" ||
-               (c->name == "help" && Chance(0.7)))
+        while (c->name == "quit" || c->name == "screenshot" || (c->name == "help" && Chance(0.7)))
             c = &commands[Pick(commands.size())];
         if (Chance(0.02)) return OddWord(); // not a command at all
         std::vector<std::string> words{std::string(c->name)};

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/Opening.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ TEST_F(MathInGameplay, TheModeSwitchShowsTheRootAndTheDialoguesOkShowsTheGameOnI
     Enter(2);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->ActiveSelf());
-    EXPECT_FALSE(Shown("MathGame")) << "the opening dialogue comes first";
+    EXPECT_FALSE(Shown("MathGame")) << "the opening comes first";
+    ASSERT_TRUE(TestSupport::WatchTheOpening(world, kDt));
     EXPECT_TRUE(Shown("ObjectiveDialogue"));
     ASSERT_TRUE(Press("OkButton"));
     EXPECT_TRUE(Shown("MathGame"));

@@ -9,6 +9,7 @@
 #include "MathSceneFixture.h"
 #include "math/GameManager.h"
 #include "platform/ads/AdSystem.h"
+#include "platform/ads/AdTestCard.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -103,8 +104,11 @@ TEST_F(Timer, GameOverStoresTheRecordsBringsTheMenuBackTellsListenersSoundsAndAs
     EXPECT_EQ(Engine::AdSystem::Of(world).TakeShown(), std::vector<std::string>{"B"});
 
     // The menu grows in over the shrinking game panel; then the game panel is gone and its music with it.
+    // Behind the advert the game stands still, so the player closes it first.
     EXPECT_TRUE(Shown("MENU"));
     EXPECT_TRUE(Shown("GAME"));
+    ASSERT_NE(Engine::AdSystem::Of(world).Card(), nullptr);
+    Engine::AdSystem::Of(world).Card()->Close();
     Frames(kTransitionFrames);
     EXPECT_FALSE(Shown("GAME"));
     Engine::AudioSource* music = Singleton<SoundManager>::Instance()->BGAudioSource().Get();

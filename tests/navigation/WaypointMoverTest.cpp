@@ -177,6 +177,27 @@ TEST_F(WaypointMoverTest, YieldsToADestinationSetByOtherCodeAndPatrolsOnWhenItIs
     EXPECT_LT(DistXZ(agent->destination(), kSquare[static_cast<size_t>(m->currentIndex())]), 0.01f);
 }
 
+// An agent that stops short of the chase's last destination by its stopping distance comes to rest a
+// rounding error beyond it: the patrol still goes on (a chaser that lost the player stood for good).
+TEST_F(WaypointMoverTest, PatrolsOnAfterAChaseThatEndsAtTheAgentsStoppingDistance) {
+    for (const Vector3 target : {Vector3{0, 0, 8}, Vector3{3.3f, 0, 7.1f}, Vector3{-2.7f, 0, 5.9f},
+                                 Vector3{4.61f, 0, -3.37f}, Vector3{-5.13f, 0, 7.77f}}) {
+        SCOPED_TRACE(std::to_string(target.x) + ", " + std::to_string(target.z));
+        WaypointMover* m = Mover({-6, 0, 0});
+        agent->stoppingDistance = 1.2f;
+        m->path = Path("Patrol", kSquare);
+        Chaser* chaser = agent->gameObject()->AddComponent<Chaser>();
+        chaser->agent = agent;
+        Play(0.5);
+        chaser->target = target;
+        chaser->chasing = true;
+        Play(0.5);
+        chaser->chasing = false;
+        EXPECT_TRUE(PlayUntil(15, [&] { return m->isPatrolling(); }));
+        agent->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(WaypointMoverTest, NeverMovesAStoppedOrDisabledAgent) {
     WaypointMover* m = Mover({-6, 0, 0});
     m->path = Path("Patrol", kSquare);

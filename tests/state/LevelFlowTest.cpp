@@ -32,6 +32,7 @@
 #include "state/GameManager.h"
 #include "state/LevelCompleteHandler.h"
 #include "state/UiManager.h"
+#include "tests/support/Opening.h"
 #include "tests/support/ProcessReset.h"
 #include "tests/support/engine/UiSupport.h"
 
@@ -390,7 +391,9 @@ TEST_F(LevelFlowTest, OkButtonClosesTheOpeningOfTheMathAndShapeModes) {
         UiManager& ui = EnterLevel(c.mode, 1);
         Engine::Ref<Engine::GameObject> game = c.mode == 1 ? ui.MathGame : ui.shapeGame;
         ASSERT_TRUE(game);
-        EXPECT_TRUE(Shown("ObjectiveDialogue")) << "the cut scene's stand-in opens it";
+        EXPECT_FALSE(Shown("ObjectiveDialogue")) << "the cut scene opens it when it is played";
+        ASSERT_TRUE(TestSupport::WatchTheOpening(world, kDt));
+        EXPECT_TRUE(Shown("ObjectiveDialogue"));
         EXPECT_FALSE(Reachable("OnPauseButtonPressed")) << "the dialogue comes first";
         EXPECT_FALSE(game->ActiveSelf());
         Press("OkButton");
@@ -422,7 +425,7 @@ TEST_F(LevelFlowTest, NightVisionTintsTheLevelWithoutTakingPresses) {
     ui.EnableNightMode();
     EXPECT_TRUE(Shown("NightVisionEffect"));
     EXPECT_TRUE(Reachable("OnPauseButtonPressed"));
-    EXPECT_TRUE(Reachable("FinishLevel"));
+    EXPECT_TRUE(Reachable("ObjectiveCard")); // the story objective takes its tap under the tint
 }
 
 TEST_F(LevelFlowTest, PlayTextTypesOneLetterEveryEighthOfASecondOfGameTime) {
@@ -484,6 +487,8 @@ TEST_F(LevelFlowTest, PlayTextKeepsLettersWholeAndStartsOverWhenAskedAgain) {
 
 TEST_F(LevelFlowTest, TheMathOpeningTypesItsObjective) {
     UiManager& ui = EnterLevel(1, 1);
+    EXPECT_EQ(ui.KidDialogueText->text, "") << "nothing is typed before the dialogue shows";
+    ASSERT_TRUE(TestSupport::WatchTheOpening(world, kDt));
     EXPECT_EQ(ui.KidDialogueText->text.size(), 1u);
     RunSeconds(20);
     EXPECT_EQ(ui.KidDialogueText->text, "Answer the sums to reach the level's score!");

@@ -92,6 +92,23 @@ TEST_F(ObjectiveHandlerTest, TypesTheSelectedLevelsObjectiveAtAnEighthOfASecondP
     EXPECT_FALSE(h->OkButton->ActiveSelf()) << "the typing does not show the OK button";
 }
 
+TEST_F(ObjectiveHandlerTest, AtAnyFrameRateTheTypingKeepsToAnEighthOfASecondPerLetter) {
+    // Frames that do not divide 0.125 s: a wait ends on a frame, and the rest of that frame must not be
+    // lost with every letter (at 60 fps 40 letters would take 5.33 s instead of 5 s).
+    const std::string objective(40, 'a');
+    for (double dt : {1.0 / 60, 1.0 / 50, 1.0 / 30, 0.1}) {
+        SCOPED_TRACE(dt);
+        TestSupport::ResetProcess(&world);
+        game = world.CreateGameObject("GameManager")->AddComponent<MainGame::GameManager>();
+        ObjectiveHandler* h = MakePanel({objective});
+        const double start = world.time().time;
+        while (h->_text->text.size() < objective.size() && world.time().time - start < 10)
+            world.Frame(dt);
+        // The last letter is due 39 eighths after the first: on the first frame at or after it.
+        EXPECT_NEAR(world.time().time - start, 0.125 * 39, dt + 1e-6);
+    }
+}
+
 TEST_F(ObjectiveHandlerTest, AFrozenGameHaltsTheTyping) {
     ObjectiveHandler* h = MakePanel({"Find the key"});
     Play(0.25 + kFrame);

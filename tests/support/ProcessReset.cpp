@@ -15,11 +15,15 @@
 #include "state/LevelSelectionHandler.h"
 #include "state/MainMenuHandler.h"
 #include "state/UiManager.h"
+#include "story/BoomBox.h"
 #include "story/DirectionArrow.h"
 #include "story/DoorStateChecker.h"
 #include "story/DovransEngine.h"
+#include "story/FOVDetection.h"
 #include "story/ObjectiveHandler.h"
+#include "story/PlayerManager.h"
 #include "story/StorModeManager.h"
+#include "story/ZombieHandlerScript.h"
 
 namespace TestSupport {
 
@@ -43,8 +47,13 @@ void ResetProcess(Engine::World* current) {
     playerController::speed = gameScript::kStartSpeed;
     Halvorn::DovransEngine::openable.clear();
     StorModeManager::instance.Reset();
+    BoomBox::instance.Reset();
     DirectionArrow::Instance.Reset();
+    PlayerManager::instance.Reset();
     ObjectiveHandler::Instance.Reset();
+    FOVDetection::instance.Reset();
+    ZombieHandlerScript::instance.Reset();
+    ZombieHandlerScript::warnedPath = 0;
 }
 
 } // namespace TestSupport

@@ -86,6 +86,53 @@ expect DemoHouse/Cup active false
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
 }
 
+TEST(FirstPersonDemoScript, WalkToFollowsTheWalkableSurfaceThroughTheDoorAndLookAtFindsTheCup) {
+    GameRunner game;
+    // The platform is two rooms on, through both doorways; the cup stands on the table in the first.
+    GameRun run = game.Script(R"(frames 10
+walk-to Platform
+get Player
+get DemoHouse/Room1/Hinge
+walk-to Table 1.2
+look-at Cup
+expect GrabButton active true
+press GrabButton
+expect-log "demo: took Cup"
+)",
+                              {"--scene", "FirstPersonDemo"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const auto feet = Field(run.out, "position", 0);
+    ASSERT_EQ(feet.size(), 3u) << run.out;
+    EXPECT_NEAR(feet[0], 16.5f, 0.4f) << "on the platform in the third room";
+    EXPECT_NEAR(feet[2], 1.5f, 0.4f);
+    EXPECT_NEAR(feet[1], 0.2f, 0.05f) << "stepped up onto it";
+}
+
+TEST(FirstPersonDemoScript, WalkToAndLookAtSayWhyTheyCannot) {
+    GameRunner game;
+    struct Case {
+        std::string script;
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<std::string> demo = {"--scene", "FirstPersonDemo"};
+    const Case cases[] = {
+        {"walk-to PlayButton\n", {}, "walk-to: no first-person player in the scene"},
+        {"look-at PlayButton\n", {}, "look-at: no first-person view in the scene"},
+        {"walk-to Nowhere\n", demo, "walk-to: no object named 'Nowhere'"},
+        {"walk-to Table 0\n", demo, "walk-to: blocked"},
+        {"walk-to Platform -1\n", demo, "walk-to"},
+        {"walk-to Platform 101\n", demo, "walk-to"},
+        {"look-at Player\n", demo, "beyond the view's tilt"}, // straight down at its own feet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameRun run = game.Script(c.script, c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+}
+
 TEST(FirstPersonDemoScript, AnUnknownSceneIsRefused) {
     GameRunner game;
     GameRun run = game.Script("state\n", {"--scene", "NoSuchRoom"});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/GameRunner.h"
+#include "tests/support/Opening.h"
 
 namespace {
 
@@ -15,8 +16,20 @@ std::string EnterLevel(const std::string& modeButton, int level) {
     return "ad-ready A false\nad-ready B false\npress PlayButtonClick\npress " + modeButton +
            "\npress Level" + std::to_string(level) + "\nframes 8\nexpect-state scene Gameplay\n";
 }
-// The math and shape modes open on their objective dialogue.
-const std::string kCloseDialogue = "expect ObjectiveDialogue active true\npress OkButton\n";
+// The math and shape modes open on the school's cut scene, which ends on their objective dialogue.
+const std::string kCloseDialogue =
+    TestSupport::WatchTheOpening() + "expect ObjectiveDialogue active true\npress OkButton\n";
+// A story level opens on its objective panel: a tap shows the whole goal and its OK, which starts the
+// level. Levels 1, 4 and 10 start in the kitchen, facing its south wall.
+const std::string kStartStory = "press ObjText\npress OkButtonClick\n";
+// From the kitchen start into the wall switch's zone, where the switch button shows; pressed, it wins
+// the level 3 s of game time later.
+const std::string kWinBySwitch = "look -140 0\nhold W 1.2\npress SwitchButton\nwait 3.1\n";
+// Level 4: straight on from the kitchen start into the hot oven. The walker's game over comes 2 s after
+// the touch, on the 97th frame after the walk.
+const std::string kLoseToTheOven =
+    "hold W 2\nexpect-log hurt\nframes 96\nexpect LevelFailedScreen active false\n"
+    "frames 1\n";
 
 // The "time" field of every `state` answer, in order.
 std::vector<std::string> GameTimes(const std::string& out) {
@@ -56,8 +69,7 @@ state
 
 TEST(LevelFlowScript, CompletingALevelStoresItsUnlockAndTheMenuOffersIt) {
     GameRunner game;
-    GameRun run = game.Script(EnterLevel("StoryMode", 1) + R"(played
-press FinishLevel
+    GameRun run = game.Script(EnterLevel("StoryMode", 1) + kStartStory + "played\n" + kWinBySwitch + R"(
 expect LevelCompleteScreen active true
 expect-state timeScale 0
 expect-pref UnlockLevel_3 2
@@ -74,7 +86,8 @@ expect-state selectedLevel 1
 expect-state timeScale 1
 frames 8
 expect-state scene Gameplay
-press FinishLevel
+)" + kStartStory + kWinBySwitch +
+                              R"(
 expect-pref UnlockLevel_3 2
 wait 3
 press MainMenuBtn
@@ -93,7 +106,8 @@ expect Level3 interactable false
 
 TEST(LevelFlowScript, RestartFromTheFailedScreenThenOnToTheNextLevel) {
     GameRunner game;
-    GameRun run = game.Script("set-pref UnlockLevel_3 4\n" + EnterLevel("StoryMode", 4) + R"(press FailLevel
+    GameRun run = game.Script("set-pref UnlockLevel_3 4\n" + EnterLevel("StoryMode", 4) + kStartStory +
+                              kLoseToTheOven + R"(
 expect LevelFailedScreen active true
 expect-state timeScale 0
 expect MainMenu scale 0,0,0
@@ -107,7 +121,8 @@ expect-state timeScale 1
 frames 8
 expect-state scene Gameplay
 expect ModeTitle text "Story house: level 4"
-press FinishLevel
+)" + kStartStory + kWinBySwitch +
+                              R"(
 expect-pref UnlockLevel_3 5
 wait 3
 press NextLevelBtn
@@ -123,19 +138,19 @@ expect ModeTitle text "Story house: level 5"
 
 TEST(LevelFlowScript, TheFailedScreensButtonsCannotBePressedBeforeTheyPopIn) {
     GameRunner game;
-    GameRun run = game.Script(EnterLevel("StoryMode", 1) + "press FailLevel\npress Restart\n");
+    GameRun run = game.Script("set-pref UnlockLevel_3 4\n" + EnterLevel("StoryMode", 4) + kStartStory +
+                              kLoseToTheOven + "expect LevelFailedScreen active true\npress Restart\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("'Restart' cannot be pressed"), std::string::npos) << run.err;
 }
 
 TEST(LevelFlowScript, TheCompleteScreensButtonsTakePressesOnlyOnceTheyAreDrawn) {
     GameRunner game;
-    GameRun early = game.Script(EnterLevel("StoryMode", 1) + "press FinishLevel\nexpect NextLevelBtn fill 0\n"
-                                                             "press NextLevelBtn\n");
+    GameRun early = game.Script(EnterLevel("StoryMode", 1) + kStartStory + kWinBySwitch +
+                                "expect NextLevelBtn fill 0\npress NextLevelBtn\n");
     EXPECT_EQ(early.exitCode, 1);
     EXPECT_NE(early.err.find("'NextLevelBtn' cannot be pressed"), std::string::npos) << early.err;
-    GameRun drawn = game.Script(EnterLevel("StoryMode", 1) + R"(press FinishLevel
-wait 3
+    GameRun drawn = game.Script(EnterLevel("StoryMode", 1) + kStartStory + kWinBySwitch + R"(wait 3
 expect NextLevelBtn fill 1
 press NextLevelBtn
 expect-state selectedLevel 2
@@ -145,9 +160,8 @@ expect-state selectedLevel 2
 
 TEST(LevelFlowScript, TheLastLevelEndsWithoutANextLevel) {
     GameRunner game;
-    GameRun run = game.Script("set-pref UnlockLevel_3 10\n" + EnterLevel("StoryMode", 10) +
-                              R"(press FinishLevel
-expect-pref UnlockLevel_3 11
+    GameRun run = game.Script("set-pref UnlockLevel_3 10\n" + EnterLevel("StoryMode", 10) + kStartStory +
+                              kWinBySwitch + R"(expect-pref UnlockLevel_3 11
 expect NextLevelBtn active false
 expect AllLevelsDone active true
 wait 3
@@ -196,8 +210,8 @@ press OnPauseButtonPressed
 ads
 ad-close
 press OnResumeButtonClick
-press FinishLevel
-ads
+)" + kStartStory + kWinBySwitch +
+                              R"(ads
 ad-close
 wait 3
 press MainMenuBtn

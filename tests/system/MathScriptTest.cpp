@@ -9,6 +9,7 @@
 
 #include "tests/support/DrivenGame.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/Opening.h"
 
 namespace {
 
@@ -57,11 +58,12 @@ std::string Solve(const std::string& a, const std::string& op, const std::string
 
 // From the main menu into a math level, adverts off (a card would cover the buttons pressed here).
 void EnterMathLevel(DrivenGame& game, int level) {
-    for (const std::string& c : {std::string("ad-ready A false"), std::string("ad-ready B false"),
-                                 std::string("press PlayButtonClick"), std::string("press MathQuizMode"),
-                                 "press Level" + std::to_string(level), std::string("frames 8"),
-                                 std::string("expect-state scene Gameplay"), std::string("press OkButton"),
-                                 std::string("press PlayButton"), std::string("frames 25")})
+    for (const std::string& c :
+         {std::string("ad-ready A false"), std::string("ad-ready B false"),
+          std::string("press PlayButtonClick"), std::string("press MathQuizMode"),
+          "press Level" + std::to_string(level), std::string("frames 8"),
+          std::string("expect-state scene Gameplay"), TestSupport::WatchTheOpeningCommand(),
+          std::string("press OkButton"), std::string("press PlayButton"), std::string("frames 25")})
         ASSERT_TRUE(game.Ok(c)) << c;
 }
 
@@ -154,7 +156,8 @@ press PlayButtonClick
 press MathQuizMode
 press Level1
 frames 8
-press OkButton
+)" + TestSupport::WatchTheOpening() +
+                              R"(press OkButton
 expect FirstTimeMenu active true
 expect M text M
 press PlayButton

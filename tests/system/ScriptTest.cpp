@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/GameRunner.h"
+#include "tests/support/Opening.h"
 
 namespace {
 
@@ -89,7 +90,10 @@ frames 1
 expect MathQuiz active true
 expect ShapeRunner active false
 expect StoryHouse active false
-expect ObjectiveDialogue active true
+expect ObjectiveDialogue active false
+expect firstCutScene active true
+)" + TestSupport::WatchTheOpening() +
+                              R"(expect ObjectiveDialogue active true
 expect MathGame active false
 )");
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -121,7 +125,8 @@ press MathQuizMode
 press Level5
 frames 8
 expect-state selectedLevel 5
-press OkButton
+)" + TestSupport::WatchTheOpening() +
+                              R"(press OkButton
 press OnPauseButtonPressed
 press OnMainMenuClick
 frames 2
@@ -134,7 +139,8 @@ expect-state gameMode 2
 expect-state selectedLevel 1
 expect-log "level 5 is not open in mode 2; level 1 is started"
 set-pref UnlockLevel_2 3
-press OkButton
+)" + TestSupport::WatchTheOpening() +
+                              R"(press OkButton
 press OnPauseButtonPressed
 press OnMainMenuClick
 frames 2
@@ -142,7 +148,8 @@ press PlayButtonClick
 press MathQuizMode
 press Level4
 frames 8
-press OkButton
+)" + TestSupport::WatchTheOpening() +
+                              R"(press OkButton
 press OnPauseButtonPressed
 press OnMainMenuClick
 frames 2

@@ -11,6 +11,7 @@
 
 #include "tests/support/DrivenGame.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/Opening.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ namespace {
 // buttons the scripts press.
 std::string EnterShapeLevel(int level) {
     return "ad-ready A false\nad-ready B false\npress PlayButtonClick\npress ShapeMode\npress Level" +
-           std::to_string(level) +
-           "\nframes 8\nexpect-state scene Gameplay\nexpect ObjectiveDialogue active true\npress OkButton\n"
+           std::to_string(level) + "\nframes 8\nexpect-state scene Gameplay\n" +
+           TestSupport::WatchTheOpening() +
+           "expect ObjectiveDialogue active true\npress OkButton\n"
            // the opening fade, then the runner's menu
            "frames 110\nexpect MenuPanel active true\nexpect menuBestScore text \"BEST SCORE: 0\"\n";
 }
@@ -93,9 +95,9 @@ tree
 
 TEST(ShapeScript, EscapeDuringTheOpeningFadeDropsTheFade) {
     GameRunner game;
-    GameRun run = game.Script(
-        "ad-ready A false\nad-ready B false\npress PlayButtonClick\npress ShapeMode\npress Level1\nframes 8\n"
-        R"(press OkButton
+    GameRun run = game.Script("ad-ready A false\nad-ready B false\npress PlayButtonClick\npress "
+                              "ShapeMode\npress Level1\nframes 8\n" +
+                              TestSupport::WatchTheOpening() + R"(press OkButton
 frames 20
 key Escape
 expect ExitPanel active true
@@ -157,11 +159,21 @@ TEST(ShapeScript, ADoubleTapInsideAnOpeningWithOnePointToGoEndsTheLevelOneWayOnl
     for (int offset = 0; offset < 24; ++offset) {
         GameRunner dirs;
         DrivenGame game(dirs.dataDir());
-        for (const char* c :
-             {"ad-ready A false", "ad-ready B false", "press PlayButtonClick", "press ShapeMode",
-              "press Level1", "frames 8", "press OkButton", "frames 110", "press playGame", "tap 200 500",
-              "tap 200 500",
-              "expect scoreText text 00002"}) // the target is 3: one point to go, and the shown shape is Slab
+        const std::vector<std::string> steps = {
+            "ad-ready A false",
+            "ad-ready B false",
+            "press PlayButtonClick",
+            "press ShapeMode",
+            "press Level1",
+            "frames 8",
+            TestSupport::WatchTheOpeningCommand(),
+            "press OkButton",
+            "frames 110",
+            "press playGame",
+            "tap 200 500",
+            "tap 200 500",
+            "expect scoreText text 00002"}; // the target is 3: one point to go, and the shown shape is Slab
+        for (const std::string& c : steps)
             ASSERT_TRUE(game.Ok(c)) << c;
         if (offset == 0) {
             ASSERT_TRUE(game.Ok("frames 150")); // the first hurdle is the 40th tile, laid 2 s into the run

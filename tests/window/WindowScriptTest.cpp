@@ -9,6 +9,7 @@
 
 #include "WindowTestSupport.h"
 #include "content/Palette.h"
+#include "tests/support/Opening.h"
 #include "tests/support/ProcessReset.h"
 
 namespace {
@@ -102,7 +103,8 @@ TEST_F(WindowScript, MainMenuLevelSelectionAndGameplayAreDrawnWhereTheyAre) {
 TEST_F(WindowScript, AMathQuestionIsDrawnWithItsNumbersAndAnswers) {
     std::string shot = scratch_.Path("question.png");
     std::string commands = "ad-ready A false\nad-ready B false\n" + ToMathLevels() +
-                           "press Level1\nframes 8\npress OkButton\nframes 30\npress-label Play\nframes 40\n"
+                           "press Level1\nframes 8\n" + TestSupport::WatchTheOpening() +
+                           "press OkButton\nframes 30\npress-label Play\nframes 40\n"
                            "screenshot " +
                            shot + "\nget questionNumber1\nget Answer0\nquit\n";
     GameRun run = Drive(scratch_, commands, {}, env_);
@@ -236,7 +238,16 @@ TEST(PlainStart, WithoutADisplayFallsBackToTheHeadlessRun) {
     GameRun run = RunGame(scratch, {"--data-dir", scratch.Data(), "--quiet"}, env);
     ASSERT_LT(run.exitCode, 2) << "ended by itself, as the fallback run does: " << run.err;
     EXPECT_NE(run.out.find("No display could be opened ("), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("running --autoplay math --headless instead."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("running the demos (--autoplay math, shape and story --headless) instead."),
+              std::string::npos)
+        << run.out;
+    // Each mode's demo to its level-complete screen: the quiz, the runner, then the story house.
+    const size_t math = run.out.find("Level 1 complete: 10 right answers");
+    const size_t shape = run.out.find("Level 1 complete: score", math == std::string::npos ? 0 : math);
+    const size_t story = run.out.find(" s of game time", shape == std::string::npos ? 0 : shape);
+    EXPECT_NE(math, std::string::npos) << run.out;
+    EXPECT_NE(shape, std::string::npos) << run.out;
+    EXPECT_NE(story, std::string::npos) << run.out;
 }
 
 } // namespace

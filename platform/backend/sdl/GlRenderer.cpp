@@ -34,6 +34,25 @@ constexpr float kDiffuse = 0.75f; // a lamp of intensity 1 straight on gives the
 constexpr int kMaxPointLights = 8;
 constexpr int kPrimitiveCount = 6;
 
+// Half the size of each primitive's mesh along its own axes, before scaling.
+Vector3 PrimitiveHalfExtents(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cylinder:
+        return {0.5f, 1, 0.5f};
+    case PrimitiveType::Plane:
+        return {5, 0, 5};
+    case PrimitiveType::Quad:
+        return {0.5f, 0.5f, 0};
+    default:
+        return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+Vector3 Scaled(Vector3 v, Vector3 s) {
+    return {v.x * std::fabs(s.x), v.y * std::fabs(s.y), v.z * std::fabs(s.z)};
+}
+
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -232,6 +251,30 @@ struct GlRenderer::Gl {
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;
     int fboWidth = 0, fboHeight = 0;
     std::vector<ParticleVertex> particles;
+    // The frame's working lists, kept so a steady frame allocates nothing.
+    struct Room {
+        Vector3 lo, hi;
+        float volume;
+        Color ambient;
+        size_t order; // in the probe list, for ties
+    };
+    struct Point {
+        Vector3 position;
+        float range;
+        Vector3 color; // times intensity and the diffuse share
+    };
+    struct Item {
+        const MeshRenderer* renderer;
+        PrimitiveType mesh;
+        Color color;
+        Vector3 emission;
+        float distance;
+        size_t order; // among the solid ones, for ties
+    };
+    std::vector<Room> rooms;
+    std::vector<Point> pointLights;
+    std::vector<Item> opaque, clear;
+    std::vector<std::pair<float, int>> reach;
 
     ~Gl() {
         for (Mesh& m : meshes) {
@@ -460,40 +503,29 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     Quaternion look = ct.Rotation();
     Mat4 viewProj = Mat4::Perspective(f.fieldOfView, f.aspect, f.nearClip, f.farClip) * Mat4::View(eye, look);
 
-    std::vector<MeshRenderer*> meshes;
-    std::vector<const Light*> lights;
-    std::vector<const ParticleSystem*> sprays;
-    std::vector<const ReflectionProbe*> probes;
-    for (GameObject* go : world.AllObjects(false))
-        for (const auto& c : go->Components()) {
-            if (c->IsDestroying() || !c->Enabled()) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
-                meshes.push_back(m);
-            else if (auto* l = dynamic_cast<const Light*>(c.get()))
-                lights.push_back(l);
-            else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()))
-                sprays.push_back(p);
-            else if (auto* r = dynamic_cast<const ReflectionProbe*>(c.get()))
-                probes.push_back(r);
-        }
+    // What is drawn comes from the world's live lists, in hierarchy order; the frame's working lists
+    // are the renderer's own, kept from frame to frame, so a steady frame allocates nothing.
+    ListedView<MeshRenderer> meshes = world.Listed<MeshRenderer>();
+    ListedView<Light> lights = world.Listed<Light>();
+    ListedView<ParticleSystem> sprays = world.Listed<ParticleSystem>();
+    ListedView<ReflectionProbe> probes = world.Listed<ReflectionProbe>();
 
     // Probe boxes once a frame, smallest first: the first one that holds a mesh's centre lights it.
-    struct Room {
-        Vector3 lo, hi;
-        float volume;
-        Color ambient;
-    };
-    std::vector<Room> rooms;
+    std::vector<Gl::Room>& rooms = g.rooms;
+    rooms.clear();
     for (const ReflectionProbe* p : probes) {
-        Room r{};
+        Gl::Room r{};
         p->Bounds(r.lo, r.hi);
         Vector3 d = r.hi - r.lo;
         r.volume = d.x * d.y * d.z;
         r.ambient = p->ambient();
+        r.order = rooms.size();
         rooms.push_back(r);
     }
-    std::stable_sort(rooms.begin(), rooms.end(),
-                     [](const Room& a, const Room& b) { return a.volume < b.volume; });
+    // Equal volumes keep the list's order (a stable sort, without the buffer std::stable_sort takes).
+    std::sort(rooms.begin(), rooms.end(), [](const Gl::Room& a, const Gl::Room& b) {
+        return a.volume < b.volume || (a.volume == b.volume && a.order < b.order);
+    });
 
     glUseProgram(g.meshProgram);
     glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, viewProj.m);
@@ -501,12 +533,8 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     Vector3 sunDir{0, -1, 0};
     Color sun = Color::Black();
     bool haveSun = false;
-    struct Point {
-        Vector3 position;
-        float range;
-        Vector3 color; // times intensity and the diffuse share
-    };
-    std::vector<Point> pointLights;
+    std::vector<Gl::Point>& pointLights = g.pointLights;
+    pointLights.clear();
     for (const Light* l : lights) {
         float k = l->SafeIntensity() * kDiffuse;
         if (l->type == LightType::Directional && !haveSun) {
@@ -526,28 +554,29 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE); // planes and quads are seen from both sides
     bool culling = false;
-    struct Item {
-        const MeshRenderer* renderer;
-        PrimitiveType mesh;
-        Color color;
-        Vector3 emission;
-        float distance;
-    };
-    std::vector<Item> opaque, clear;
+    using Item = Gl::Item;
+    std::vector<Item>& opaque = g.opaque;
+    std::vector<Item>& clear = g.clear;
+    opaque.clear();
+    clear.clear();
     for (const MeshRenderer* m : meshes) {
         const MeshFilter* filter = m->GetComponent<MeshFilter>();
         if (!filter) continue; // its mesh was removed
-        Item item{m, filter->mesh, Color::White(), {}, 0};
+        Item item{m, filter->mesh, Color::White(), {}, 0, opaque.size()};
         if (std::shared_ptr<Material> first = m->sharedMaterial()) item.color = first->color;
         for (const auto& mat : m->sharedMaterials)
             if (mat)
                 item.emission += Vector3{mat->emissionColor.r, mat->emissionColor.g, mat->emissionColor.b};
         if (item.color.a >= 1) {
-            // How far the nearest of it may be: its centre's distance less its bounding radius.
-            const Vector3 s = m->transform().LossyScale();
-            const float radius =
-                PrimitiveRadius(filter->mesh) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-            item.distance = std::max(0.0f, (m->transform().Position() - eye).Magnitude() - radius);
+            // How far the nearest of it is: the eye's distance to its box. A bounding sphere would not do
+            // for a long wall or a floor, whose sphere reaches the eye from anywhere in the house, so
+            // far ones would be shaded before the near ones hide them.
+            const Vector3 h = Scaled(PrimitiveHalfExtents(filter->mesh), m->transform().LossyScale());
+            const Vector3 local = m->transform().Rotation().Inverse() * (eye - m->transform().Position());
+            const Vector3 outside{local.x - std::clamp(local.x, -h.x, h.x),
+                                  local.y - std::clamp(local.y, -h.y, h.y),
+                                  local.z - std::clamp(local.z, -h.z, h.z)};
+            item.distance = outside.Magnitude();
             opaque.push_back(item);
         } else if (item.color.a > 0) {
             item.distance = (m->transform().Position() - eye).SqrMagnitude();
@@ -556,8 +585,9 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     }
     // Solid ones nearest first, so what they hide fails the depth test before it is shaded (in a house
     // the rooms behind a wall are most of what would be drawn in vain).
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    });
     // See-through ones last, farthest first, so what is behind them is already there.
     std::sort(clear.begin(), clear.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -566,11 +596,11 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
     Color lastAmbient{-1, -1, -1, 1};
     int lastPoints[kMaxPointLights];
     int lastPointCount = -1;
-    std::vector<std::pair<float, int>> reach;
+    std::vector<std::pair<float, int>>& reach = g.reach;
     auto light = [&](Vector3 centre, float radius) {
         const float k = ReflectionProbe::kSceneAmbient;
         Color ambient(k, k, k);
-        for (const Room& r : rooms)
+        for (const Gl::Room& r : rooms)
             if (centre.x >= r.lo.x && centre.x <= r.hi.x && centre.y >= r.lo.y && centre.y <= r.hi.y &&
                 centre.z >= r.lo.z && centre.z <= r.hi.z) {
                 ambient = r.ambient;
@@ -594,7 +624,7 @@ void GlRenderer::Draw3D(World& world, const Camera& camera) {
         float points[kMaxPointLights * 4] = {};
         float colors[kMaxPointLights * 3] = {};
         for (int i = 0; i < count; ++i) {
-            const Point& p = pointLights[reach[i].second];
+            const Gl::Point& p = pointLights[reach[i].second];
             lastPoints[i] = reach[i].second;
             float* at = &points[i * 4];
             at[0] = p.position.x, at[1] = p.position.y, at[2] = p.position.z, at[3] = p.range;

@@ -78,10 +78,10 @@ void UiRenderer::Build(const World& world, UiBatch& out, const InputField* focus
     focused_ = focused;
     realtime_ = realtime;
     font_.BeginFrame();
-    for (Canvas* canvas : Canvas::InDrawOrder(world)) {
+    Canvas::VisitInDrawOrder(world, [&](const Canvas* canvas) {
         const GameObject* root = canvas->gameObject();
         Walk(root, root, canvas->Frame());
-    }
+    });
     // Over everything, so no panel of the same canvas hides it.
     if (const Button* ring = UiEventSystem::FocusRingButton(world)) AddFocusRing(*ring);
     ScreenSize screen = InputSystem::ScreenOf(world);
@@ -117,7 +117,8 @@ void UiRenderer::Record(UiElement e, size_t firstVertex, bool opaque) {
 
 void UiRenderer::Cull(float screenWidth, float screenHeight) {
     UiBatch& b = *out_;
-    std::vector<Rect> covers; // opaque rects drawn after the element being looked at
+    std::vector<Rect>& covers = covers_; // opaque rects drawn after the element being looked at
+    covers.clear();
     bool any = false;
     for (size_t i = b.elements.size(); i-- > 0;) {
         UiElement& e = b.elements[i];
@@ -144,9 +145,11 @@ void UiRenderer::Cull(float screenWidth, float screenHeight) {
     }
     if (!any) return;
     // Rebuild the vertices and their texture runs without the hidden elements.
-    std::vector<UiVertex> kept;
-    kept.reserve(b.vertices.size());
-    std::vector<UiDraw> draws;
+    // Into the spare buffers, which then change places with the batch's (both keep their storage).
+    std::vector<UiVertex>& kept = keptVertices_;
+    std::vector<UiDraw>& draws = keptDraws_;
+    kept.clear();
+    draws.clear();
     size_t drawIndex = 0;
     for (UiElement& e : b.elements) {
         if (e.vertexCount == 0) continue;
@@ -165,6 +168,7 @@ void UiRenderer::Cull(float screenWidth, float screenHeight) {
     }
     b.vertices.swap(kept);
     b.draws.swap(draws);
+    keptDraws_.clear(); // lets go of the sprites the old runs held
 }
 
 void UiRenderer::UseTexture(const std::shared_ptr<Sprite>& sprite) {
@@ -289,10 +293,11 @@ void UiRenderer::AddImage(const Image& image, const UiFrame& frame) {
         float hw = rect.width / 2, hh = rect.height / 2;
         float end = fill * 2 * kPi;
         float corner = std::atan2(hw, hh);
-        std::vector<float> angles = {0};
+        float angles[6] = {0};
+        size_t count = 1;
         for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner})
-            if (a < end) angles.push_back(a);
-        angles.push_back(end);
+            if (a < end) angles[count++] = a;
+        angles[count++] = end;
         float side = image.fillClockwise ? 1.0f : -1.0f;
         auto edge = [&](float a, float& x, float& y) {
             float dx = std::sin(a) * side, dy = std::cos(a);
@@ -301,7 +306,7 @@ void UiRenderer::AddImage(const Image& image, const UiFrame& frame) {
             x = c.x + dx * t;
             y = c.y + dy * t;
         };
-        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        for (size_t i = 0; i + 1 < count; ++i) {
             float ax, ay, bx, by;
             edge(angles[i], ax, ay);
             edge(angles[i + 1], bx, by);
@@ -332,16 +337,17 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
     float ascent = m.ascent * mag, descent = m.descent * mag, lineHeight = m.LineHeight() * mag;
 
     // Lines: the text's own breaks, then words wrapped at the rect's width (a word longer than the
-    // whole width is cut between characters).
+    // whole width is cut between characters). The lines' glyphs sit one after another in one buffer.
     std::string_view s = text.text;
-    struct Line {
-        std::vector<const FontAtlas::Glyph*> glyphs;
-        float width = 0;
-    };
-    std::vector<Line> lines(1);
+    std::vector<const FontAtlas::Glyph*>& paragraph = paragraph_;
+    std::vector<bool>& isSpace = isSpace_;
+    std::vector<const FontAtlas::Glyph*>& glyphs = lineGlyphs_;
+    std::vector<Line>& lines = lines_;
+    paragraph.clear();
+    isSpace.clear();
+    glyphs.clear();
+    lines.assign(1, Line{});
     {
-        std::vector<const FontAtlas::Glyph*> paragraph;
-        std::vector<bool> isSpace;
         auto flushParagraph = [&] {
             float wrap = rect.width > 0 ? rect.width : 1e9f;
             size_t start = 0;
@@ -361,21 +367,22 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
                     end = lastSpace;
                     next = lastSpace + 1;
                 }
-                Line line;
-                line.glyphs.assign(paragraph.begin() + static_cast<long>(start),
-                                   paragraph.begin() + static_cast<long>(end));
-                while (!line.glyphs.empty() && isSpace[start + line.glyphs.size() - 1] &&
-                       end < paragraph.size())
-                    line.glyphs.pop_back(); // a space the line broke at is not part of it
-                for (size_t k = 0; k < line.glyphs.size(); ++k) {
-                    line.width += line.glyphs[k]->advance * kx;
+                size_t count = end - start;
+                while (count > 0 && isSpace[start + count - 1] && end < paragraph.size())
+                    --count; // a space the line broke at is not part of it
+                Line line{glyphs.size(), count, 0};
+                glyphs.insert(glyphs.end(), paragraph.begin() + static_cast<long>(start),
+                              paragraph.begin() + static_cast<long>(start + count));
+                for (size_t k = 0; k < count; ++k) {
+                    line.width += glyphs[line.first + k]->advance * kx;
                     if (k)
-                        line.width +=
-                            font_.Kerning(text.bold, bake, *line.glyphs[k - 1], *line.glyphs[k]) * kx;
+                        line.width += font_.Kerning(text.bold, bake, *glyphs[line.first + k - 1],
+                                                    *glyphs[line.first + k]) *
+                                      kx;
                 }
-                lines.back() = std::move(line);
+                lines.back() = line;
                 if (next >= paragraph.size()) break;
-                lines.emplace_back();
+                lines.push_back({glyphs.size(), 0, 0});
                 start = next;
             }
             paragraph.clear();
@@ -386,7 +393,7 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
             if (cp == '\r') continue;
             if (cp == '\n') {
                 flushParagraph();
-                lines.emplace_back();
+                lines.push_back({glyphs.size(), 0, 0});
                 continue;
             }
             if (cp == '\t') cp = ' ';
@@ -404,14 +411,15 @@ void UiRenderer::AddText(const Text& text, const UiFrame& frame) {
     float caretX = 0, caretBase = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
+        const FontAtlas::Glyph* const* lineGlyphs = glyphs.data() + line.first;
         float baseline = std::round(top - ascent - lineHeight * static_cast<float>(li));
         float pen = col == 0   ? rect.x
                     : col == 1 ? rect.Center().x - line.width / 2
                                : rect.xMax() - line.width;
         pen = std::round(pen);
-        for (size_t k = 0; k < line.glyphs.size(); ++k) {
-            const FontAtlas::Glyph& g = *line.glyphs[k];
-            if (k) pen += font_.Kerning(text.bold, bake, *line.glyphs[k - 1], g) * kx;
+        for (size_t k = 0; k < line.count; ++k) {
+            const FontAtlas::Glyph& g = *lineGlyphs[k];
+            if (k) pen += font_.Kerning(text.bold, bake, *lineGlyphs[k - 1], g) * kx;
             if (g.placed && color.a > 0) {
                 float ox = crisp ? std::round(pen) : pen;
                 Rect q{ox + g.x0 * kx, baseline + g.y0 * mag, (g.x1 - g.x0) * kx, (g.y1 - g.y0) * mag};

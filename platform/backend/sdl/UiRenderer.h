@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend/sdl/FontAtlas.h"
 #include "platform/core/Color.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -25,8 +26,6 @@ struct Sprite;
 } // namespace Engine
 
 namespace Engine::Sdl {
-
-class FontAtlas;
 
 struct UiVertex {
     float x, y;                 // screen pixels, bottom-left origin
@@ -110,6 +109,17 @@ private:
 
     FontAtlas& font_;
     UiBatch* out_ = nullptr;
+    // Working buffers kept from frame to frame, so laying out a steady frame allocates nothing.
+    struct Line {
+        size_t first = 0, count = 0; // in lineGlyphs_
+        float width = 0;
+    };
+    std::vector<const FontAtlas::Glyph*> paragraph_, lineGlyphs_;
+    std::vector<bool> isSpace_;
+    std::vector<Line> lines_;
+    std::vector<Rect> covers_;
+    std::vector<UiVertex> keptVertices_;
+    std::vector<UiDraw> keptDraws_;
     const InputField* focused_ = nullptr;
     double realtime_ = 0;
 };

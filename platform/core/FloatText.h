@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace App {
+namespace Engine {
 
 // The whole word as a decimal number ("1.5", "-2e3"); no blanks, sign '+' or hexadecimal.
 inline bool ParseDouble(std::string_view word, double& out) {
@@ -45,4 +45,4 @@ template <typename T> std::string ShortestText(T v) {
 #endif
 }
 
-} // namespace App
+} // namespace Engine
