@@ -22,6 +22,8 @@
 #include "platform/render/ReflectionProbe.h"
 #include "story/DoorTrigger.h"
 #include "story/DovransHouse.h"
+#include "story/EdgeClimb.h"
+#include "story/EdgeClimbTriggerActivate.h"
 #include "story/GarabageBin.h"
 #include "story/Keys.h"
 #include "story/Lightswitch.h"
@@ -97,6 +99,7 @@ public:
         WallSwitchAndKitchenDoor();
         Bin();
         Furniture();
+        Playhouse();
         Daylight();
         result_.spots["PlayerStart"] = V::kPlayerStart;
         Bake();
@@ -435,6 +438,66 @@ private:
                 r->transform().localRotation = Quaternion::Euler(p.euler.x, p.euler.y, p.euler.z);
             if (p.solid) r->gameObject()->AddComponent<Engine::BoxCollider>();
         }
+    }
+
+    // The playhouse: its body and deck are solid (an obstacle to the walkable surface, so the chaser
+    // walks round it), the rails keep a child on the deck but at the ladder, the ladder is drawn only.
+    void Playhouse() {
+        const Vector3 at = V::kPlayhouse, size = V::kPlayhouseSize;
+        const float top = size.y, face = at.z - size.z / 2; // the ladder's face, towards the house
+        SolidBox(world_, "Playhouse", furniture_, at + Vector3{0, top / 2, 0}, size, Mat(V::kPlayhouseWall));
+        // The board's top a hair over the body's, so the two never fight for the same pixels.
+        Shape(world_, PrimitiveType::Cube, "PlayhouseDeck", decor_,
+              at + Vector3{0, top - V::kDeckRim / 2 + 0.005f, 0},
+              {size.x + 2 * V::kDeckRim, V::kDeckRim, size.z + 2 * V::kDeckRim}, Mat(V::kWood));
+        Shape(world_, PrimitiveType::Cube, "PlayhouseDoor", decor_,
+              at + Vector3{size.x / 2 + 0.01f, 0.4f, 0.1f}, {0.02f, 0.75f, 0.55f}, Mat(V::kDoorWood));
+        Engine::MeshRenderer* window = Shape(world_, PrimitiveType::Cylinder, "PlayhouseWindow", decor_,
+                                             at + Vector3{-size.x / 2 - 0.01f, 0.6f, 0},
+                                             {0.45f, 0.01f, 0.45f}, Mat(V::kPlayhouseWindow));
+        window->transform().localRotation = Quaternion::Euler(0, 0, 90);
+
+        // Rails round the back and the sides of the deck.
+        auto rail = Mat(V::kPlayhouseRail);
+        const float rh = V::kRailHeight, r = V::kRail, ry = top + rh / 2;
+        SolidBox(world_, "RailN", furniture_, {at.x, ry, at.z + size.z / 2 - r / 2}, {size.x, rh, r}, rail);
+        for (float side : {-1.0f, 1.0f})
+            SolidBox(world_, side < 0 ? "RailW" : "RailE", furniture_,
+                     {at.x + side * (size.x / 2 - r / 2), ry, at.z}, {r, rh, size.z}, rail);
+
+        // The ladder up the face: two stiles standing past the deck as handles, three rungs.
+        auto ladder = Mat(V::kLadder, V::kLadderGlow);
+        const float lz = face - 0.04f, stileHeight = top + 0.4f;
+        for (float side : {-1.0f, 1.0f})
+            Shape(world_, PrimitiveType::Cube, side < 0 ? "LadderW" : "LadderE", decor_,
+                  {at.x + side * 0.4f, stileHeight / 2, lz}, {0.07f, stileHeight, 0.07f}, ladder);
+        for (int i = 1; i <= 3; ++i)
+            Shape(world_, PrimitiveType::Cube, "Rung" + std::to_string(i), decor_,
+                  {at.x, top * static_cast<float>(i) / 4, lz}, {0.8f, 0.05f, 0.05f}, ladder);
+
+        // The climb trigger against the face, below the deck; off until the ledge volume switches it on.
+        GameObject* stand = world_.CreateGameObject("ClimbTop", fittings_);
+        stand->transform().localPosition = {at.x, top + 0.02f, face + V::kClimbStand};
+        GameObject* climb = world_.CreateGameObject("ClimbTrigger", fittings_);
+        climb->transform().localPosition = {at.x, V::kClimbVolume.y / 2, face - V::kClimbVolume.z / 2};
+        auto* climbBox = climb->AddComponent<Engine::BoxCollider>();
+        climbBox->isTrigger = true;
+        climbBox->size = V::kClimbVolume;
+        climbBox->SetEnabled(false);
+        auto* lift = climb->AddComponent<EdgeClimb>();
+        lift->climbTop = stand;
+        lift->climbSeconds = V::kClimbSeconds;
+
+        // The ledge volume at the foot, reaching out past the climb trigger.
+        GameObject* ledge = world_.CreateGameObject("Ledge", fittings_);
+        ledge->transform().localPosition = {at.x, V::kLedgeVolume.y / 2, face - V::kLedgeVolume.z / 2};
+        auto* ledgeBox = ledge->AddComponent<Engine::BoxCollider>();
+        ledgeBox->isTrigger = true;
+        ledgeBox->size = V::kLedgeVolume;
+        ledge->AddComponent<EdgeClimbTriggerActivate>()->triggerToActivate = climbBox;
+        result_.ledge = ledge;
+        result_.climb = climb;
+        result_.climbTop = stand;
     }
 
     void Daylight() {

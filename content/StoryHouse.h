@@ -1,9 +1,10 @@
 #pragma once
 // The story house, built from primitives: the rooms, the nine doors (named as the door table knows
 // them) with their zones and swings, the lamps with their switches and probes, the bin, the wall
-// switch with its "button" zone and the kitchen door, furniture, windows and daylight, and the baked
-// walkable surface. A level puts its own things in it (keys, objects to collect, carryable objects)
-// with the builders below, and sets the house's lock flags before the scene wakes.
+// switch with its "button" zone and the kitchen door, furniture, windows and daylight, the climbable
+// playhouse in the back garden, and the baked walkable surface. A level puts its own things in it (keys,
+// objects to collect, carryable objects) with the builders below, and sets the house's lock flags before the
+// scene wakes.
 #include <map>
 #include <string>
 
@@ -38,6 +39,9 @@ struct StoryHouse {
     Engine::GameObject* buttonZone = nullptr; // trigger tagged "button" in front of the wall switch
     Engine::GameObject* bin = nullptr;        // carries the bin's trigger volume
     Engine::GameObject* binArrow = nullptr;   // the arrow over the bin
+    Engine::GameObject* ledge = nullptr;      // at the playhouse's ladder: switches the climb on
+    Engine::GameObject* climb = nullptr;      // its climb trigger (off until then) with the EdgeClimb
+    Engine::GameObject* climbTop = nullptr;   // where a climb ends, on the playhouse's deck
 };
 
 // Builds the house under `parent` and bakes its walkable surface. Call inside a World::Batch.

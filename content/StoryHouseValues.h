@@ -379,6 +379,25 @@ struct Tree {
 inline constexpr Tree kTrees[] = {
     {{-3, 0, -6}, 2.4f}, {{23, 0, -5}, 2.8f}, {{-3, 0, 17}, 2.2f}, {{22, 0, 17.5f}, 2.6f}};
 
+// The playhouse in the back garden, behind the middle bedrooms and away from every level's way: a
+// little wooden house a child can climb, with a deck on top, rails round three sides and a ladder on
+// its south face. Walking up to the ladder (the ledge volume) switches the climb trigger on; walking on
+// into it, facing the ladder, lifts the player onto the deck.
+inline constexpr Vector3 kPlayhouse{10.0f, 0, 18.2f};      // the centre of its foot
+inline constexpr Vector3 kPlayhouseSize{2.0f, 1.1f, 1.6f}; // its height is the deck's
+inline constexpr float kDeckRim = 0.06f;                   // the deck's board past the walls
+inline constexpr float kRailHeight = 0.45f;                // over the deck: more than a step
+inline constexpr float kRail = 0.08f;
+inline constexpr Vector3 kLedgeVolume{2.8f, 2.0f, 1.0f}; // out from the ladder face, wider than it
+inline constexpr Vector3 kClimbVolume{1.2f, 1.0f, 0.5f}; // against the ladder face, under the deck
+inline constexpr float kClimbStand = 0.55f;              // the feet end this far in over the edge
+inline constexpr float kClimbSeconds = 0.5f;             // game time
+inline constexpr Color kPlayhouseWall = Color::Rgb255(255, 202, 40); // sunny yellow
+inline constexpr Color kPlayhouseRail = Color::Rgb255(236, 110, 76); // coral
+inline constexpr Color kLadder = Color::Rgb255(250, 160, 70);
+inline constexpr Color kLadderGlow = Color::Rgb255(90, 50, 16); // the way up shows in any light
+inline constexpr Color kPlayhouseWindow = Color::Rgb255(140, 200, 240);
+
 // The walkable surface.
 inline constexpr float kAgentRadius = 0.3f;
 inline constexpr float kAgentHeight = 1.8f;

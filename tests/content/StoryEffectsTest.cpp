@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
-#include "state/GameManager.h"
 #include "story/BoomBox.h"
 #include "story/CameraFollowRotate.h"
 #include "story/Destructible.h"
 #include "story/Interactions.h"
 #include "story/ObjectiveHandler.h"
 #include "story/StorModeManager.h"
-#include "tests/support/ProcessReset.h"
+#include "tests/content/StorySceneFixture.h"
 
 namespace {
 
@@ -46,57 +44,10 @@ using Engine::GameObject;
 using Engine::Vector3;
 namespace V = Content::EffectsValues;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr float kDegrees = 180.0f / 3.14159265f;
 
-class StoryEffectsTest : public ::testing::Test {
+class StoryEffectsTest : public StorySceneFixture {
 protected:
-    void TearDown() override {
-        TestSupport::ResetProcess();
-        world_.reset();
-    }
-
-    // The level's scene as the gameplay scene builds it, woken, with its first frame run.
-    Content::StoryScene Build(int level) {
-        TestSupport::ResetProcess();
-        world_ = std::make_unique<Engine::World>();
-        TestSupport::ResetProcess(world_.get());
-        Engine::World& world = *world_;
-        Content::StoryScene scene;
-        {
-            Engine::World::Batch batch(world);
-            auto* game = world.CreateGameObject("GameManager")->AddComponent<MainGame::GameManager>();
-            game->GameMode = 3;
-            game->SelectedLevel = level;
-            scene = Content::BuildStoryScene(world, world.CreateGameObject("StoryHouse"), level);
-        }
-        world.Frame(kFrame);
-        return scene;
-    }
-
-    // The goal read and confirmed: the player is in the house. The chaser is kept out of these
-    // scenes, so nothing but the effects happens.
-    void Start(const Content::StoryScene& scene) {
-        world_->Find("ObjectiveCard")->GetComponent<Engine::Button>()->Press();
-        scene.objective->OkButton->GetComponent<Engine::Button>()->Press();
-        world_->Frame(kFrame);
-        if (GameObject* teacher = scene.manager->teacher.Get()) teacher->SetActive(false);
-    }
-
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame)
-            world_->Frame(kFrame);
-    }
-
-    // Runs frames until `done` holds, for at most `seconds`.
-    template <class Done> bool RunUntil(double seconds, Done done) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            world_->Frame(kFrame);
-            if (done()) return true;
-        }
-        return false;
-    }
-
     static void LookAt(const Content::StoryScene& scene, Vector3 p) {
         const Vector3 d = p - scene.rig.camera->transform().Position();
         scene.rig.look->SetView(std::atan2(d.x, d.z) * kDegrees,
@@ -124,8 +75,6 @@ protected:
             if (d->gameObject()->name == name) return d;
         return nullptr;
     }
-
-    std::unique_ptr<Engine::World> world_;
 };
 
 TEST_F(StoryEffectsTest, TheBreakablesStandStillOnTheirFurnitureWhileNothingMeetsThem) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,14 +22,13 @@
 #include "platform/navigation/WaypointPath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "state/GameManager.h"
 #include "story/DoorStateChecker.h"
 #include "story/DovransEngine.h"
 #include "story/Keys.h"
 #include "story/ObjectiveHandler.h"
 #include "story/StorModeManager.h"
 #include "story/ZombieHandlerScript.h"
-#include "tests/support/ProcessReset.h"
+#include "tests/content/StorySceneFixture.h"
 
 namespace {
 
@@ -38,8 +36,6 @@ using Content::StoryValues::Door;
 using Content::StoryValues::Ending;
 using Engine::GameObject;
 using Engine::Vector3;
-
-constexpr double kFrame = 1.0 / 60;
 
 // The room behind each door a level may lock: its key must lie elsewhere.
 const std::map<Door, std::string> kRoomBehind = {
@@ -94,38 +90,8 @@ std::set<std::string> RoomsReached(const std::string& start, const std::map<Door
     return reached;
 }
 
-class StoryLevelsTest : public ::testing::Test {
+class StoryLevelsTest : public StorySceneFixture {
 protected:
-    void SetUp() override { Fresh(); }
-    void TearDown() override {
-        TestSupport::ResetProcess();
-        world_.reset();
-    }
-    // A new world for each level, as each level gets a freshly built scene.
-    void Fresh() {
-        TestSupport::ResetProcess();
-        world_.reset();
-        world_ = std::make_unique<Engine::World>();
-        TestSupport::ResetProcess(world_.get());
-    }
-
-    // The level's scene as the gameplay scene builds it, shown (so the house bakes its surface and
-    // wakes), and its first frame run.
-    Content::StoryScene Build(int level) {
-        Engine::World& world = *world_;
-        Content::StoryScene scene;
-        {
-            Engine::World::Batch batch(world);
-            auto* game = world.CreateGameObject("GameManager")->AddComponent<MainGame::GameManager>();
-            game->GameMode = 3;
-            game->SelectedLevel = level;
-            GameObject* root = world.CreateGameObject("StoryHouse");
-            scene = Content::BuildStoryScene(world, root, level);
-        }
-        world.Frame(kFrame);
-        return scene;
-    }
-
     // A walkable path from the start to within `reach` metres (horizontally) of `to`.
     static bool Reachable(Vector3 from, Vector3 to, float reach) {
         Engine::NavMeshHit start, end;
@@ -137,15 +103,12 @@ protected:
         return Engine::NavMesh::CalculatePath(start.position, end.position, path) &&
                path.status == Engine::NavMeshPathStatus::Complete;
     }
-
-    std::unique_ptr<Engine::World> world_;
 };
 
 TEST_F(StoryLevelsTest, EveryLevelBuildsItsObjectsKeyObjectFirstAndAllWithinReach) {
     ASSERT_EQ(Content::StoryValues::Levels.size(), 10u);
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        Fresh();
         const Content::StoryValues::Level& design = Content::StoryValues::Levels[level - 1];
         Content::StoryScene scene = Build(level);
         Engine::World& world = *world_;
@@ -244,7 +207,6 @@ TEST_F(StoryLevelsTest, EveryLevelBuildsItsObjectsKeyObjectFirstAndAllWithinReac
 TEST_F(StoryLevelsTest, TheChasersRoundTakesInEveryRoomTheLevelUsesAndSetsOutUnseen) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        Fresh();
         const Content::StoryValues::Level& design = Content::StoryValues::Levels[level - 1];
         Content::StoryScene scene = Build(level);
         const LevelSetting* record = scene.manager->CurrentLevel();
@@ -334,7 +296,6 @@ TEST_F(StoryLevelsTest, ALevelOutsideTheTableIsLoggedAndPlaysTheNearestOne) {
     };
     for (const Case c : {Case{0, 1}, Case{-4, 1}, Case{11, 10}, Case{1000, 10}}) {
         SCOPED_TRACE(c.asked);
-        Fresh();
         Engine::ScopedLogCapture log;
         Content::StoryScene scene = Build(c.asked);
         EXPECT_EQ(scene.level.level, c.played);
