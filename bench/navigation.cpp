@@ -3,12 +3,13 @@
 // agents walking from point to point. Targets: bake 150 ms, path 50 us, 20 agents 20 us a frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
@@ -27,27 +28,11 @@ struct House {
     NavMeshBuildSettings settings;
 
     void Box(const Vector3& centre, const Vector3& size, NavMeshArea area) {
-        GameObject* go = world.CreateGameObject("Part");
-        go->transform().localPosition = centre;
-        go->AddComponent<BoxCollider>()->size = size;
-        go->AddComponent<NavMeshModifier>()->area = area;
+        BenchSupport::NavBox(world, centre, size, area);
     }
     // A wall along x (alongX) or z at `at`, from `from` to `to`, with 1.2 m doors centred on `doors`.
     void Wall(bool alongX, float at, float from, float to, std::vector<float> doors) {
-        std::sort(doors.begin(), doors.end());
-        doors.push_back(to + 0.6f);
-        float start = from;
-        for (float d : doors) {
-            float end = std::min(d - 0.6f, to);
-            if (end > start) {
-                float mid = (start + end) / 2, len = end - start;
-                if (alongX)
-                    Box({mid, 1.25f, at}, {len, 2.5f, 0.2f}, NavMeshArea::Obstacle);
-                else
-                    Box({at, 1.25f, mid}, {0.2f, 2.5f, len}, NavMeshArea::Obstacle);
-            }
-            start = d + 0.6f;
-        }
+        BenchSupport::Wall(world, alongX, at, from, to, std::move(doors), 2.5f);
     }
 
     House() {
@@ -75,11 +60,6 @@ struct House {
     const NavMeshData& Surface() { return *NavigationSystem::Of(world).Surface(); }
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_BakeHouse(benchmark::State& state) {
     House house;
     std::vector<double> ms;
@@ -89,12 +69,13 @@ void BM_BakeHouse(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const NavMeshData& s = house.Surface();
-    state.counters["median_ms"] = Median(ms);
+    state.counters["median_ms"] = BenchSupport::Median(ms);
     state.counters["polygons"] = s.PolyCount();
     std::printf(
         "navigation bake of a 10-room 40 x 40 m house: median %.1f ms over %zu bakes (target 150 ms); "
         "%d polygons, %d islands, %.0f m2 walkable\n",
-        Median(ms), ms.size(), s.PolyCount(), s.IslandCount(), static_cast<double>(s.TotalArea()));
+        BenchSupport::Median(ms), ms.size(), s.PolyCount(), s.IslandCount(),
+        static_cast<double>(s.TotalArea()));
 }
 BENCHMARK(BM_BakeHouse)->Unit(benchmark::kMillisecond);
 
@@ -114,9 +95,9 @@ void BM_PathAcrossHouse(benchmark::State& state) {
     float length = 0;
     for (size_t i = 1; i < path.corners.size(); ++i)
         length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
-    state.counters["median_us"] = Median(us);
+    state.counters["median_us"] = BenchSupport::Median(us);
     std::printf("path query across the house: median %.1f us (target 50 us); %zu corners, %.1f m, %s\n",
-                Median(us), path.corners.size(), static_cast<double>(length),
+                BenchSupport::Median(us), path.corners.size(), static_cast<double>(length),
                 path.status == NavMeshPathStatus::Complete ? "complete" : "NOT complete");
 }
 BENCHMARK(BM_PathAcrossHouse)->Unit(benchmark::kMicrosecond);
@@ -149,16 +130,13 @@ void BM_TwentyAgents(benchmark::State& state) {
         house.world.Frame(0.02);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    double mean = 0;
-    for (double u : us)
-        mean += u;
-    mean /= static_cast<double>(us.size());
-    state.counters["median_us"] = Median(us);
+    const double mean = BenchSupport::Mean(us);
+    state.counters["median_us"] = BenchSupport::Median(us);
     state.counters["mean_us"] = mean;
     std::printf(
         "20 agents walking the house: median %.1f us, mean %.1f us a frame over %zu frames (target 20 us); "
         "%zu new destinations\n",
-        Median(us), mean, us.size(), replans);
+        BenchSupport::Median(us), mean, us.size(), replans);
 }
 BENCHMARK(BM_TwentyAgents)->Unit(benchmark::kMicrosecond);
 

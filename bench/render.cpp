@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +14,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "bench/BenchSupport.h"
 #include "platform/backend/sdl/FontAtlas.h"
-#include "platform/backend/sdl/GlRenderer.h"
-#include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/UiRenderer.h"
 
 namespace {
@@ -44,38 +41,12 @@ struct Menu {
 
 // Frame, draw and wait for the drawing to finish, on a 1280x720 offscreen surface.
 void BM_MainMenuFrame(benchmark::State& state) {
-    Engine::Sdl::WindowOptions o;
-    o.offscreen = true;
-    o.vsync = false;
-    std::string error;
-    auto window = Engine::Sdl::SdlWindow::Open(o, error);
-    if (!window) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
-        return;
-    }
-    auto renderer = Engine::Sdl::GlRenderer::Create(*window, error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    renderer->SetPresent(false);
+    BenchSupport::OffscreenGl gl;
+    if (!gl.Open(state)) return;
     Menu menu;
-    Engine::World& world = menu.game->world();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        world.Frame(1.0 / 60);
-        renderer->Render(world);
-        renderer->Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[static_cast<size_t>(static_cast<double>(ms.size()) * 0.99)];
-    state.counters["fps_median"] = 1000.0 / ms[ms.size() / 2];
-    state.counters["draw_calls"] = renderer->LastStats().drawCalls;
-    state.counters["ui_vertices"] = static_cast<double>(renderer->LastStats().uiVertices);
+    BenchSupport::CountDrawnFrames(state, menu.game->world(), *gl.renderer);
+    state.counters["draw_calls"] = gl.renderer->LastStats().drawCalls;
+    state.counters["ui_vertices"] = static_cast<double>(gl.renderer->LastStats().uiVertices);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

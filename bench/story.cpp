@@ -4,21 +4,13 @@
 // median.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Driver.h"
-#include "app/GameApp.h"
+#include "bench/BenchSupport.h"
 #include "content/StoryModeContent.h"
-#include "platform/backend/sdl/GlRenderer.h"
-#include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -27,10 +19,8 @@
 
 namespace {
 
-using Steps = std::vector<std::vector<std::string>>;
-
 // Into story level 1 from the menu, past its objective: the player stands in the kitchen.
-const Steps kIntoTheHouse = {
+const BenchSupport::Steps kIntoTheHouse = {
     {"press", "PlayButtonClick"}, {"press", "StoryMode"},     {"press", "Level1"}, {"frames", "8"},
     {"press", "ObjText"},         {"press", "OkButtonClick"}, {"frames", "10"}};
 
@@ -38,45 +28,15 @@ const Steps kIntoTheHouse = {
 // through the kitchen, sliding along its walls and furniture.
 constexpr float kLookPixelsPerFrame = 6;
 
-struct Session {
-    App::Options options;
-    std::unique_ptr<App::GameApp> game;
-    std::unique_ptr<App::Driver> driver;
-    bool ok = true;
-
-    explicit Session(const char* tag) {
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() /
-                           (std::string("game-bench-story-") + tag + "-" + std::to_string(getpid())))
-                              .string();
-        options.seed = 3;
-        options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
-        game = std::make_unique<App::GameApp>(options);
-        driver = std::make_unique<App::Driver>(*game);
-        game->Boot();
-        for (auto& words : kIntoTheHouse)
-            ok = ok && driver->Execute(words).ok;
+struct Session : BenchSupport::BootedGame {
+    explicit Session(const char* tag) : BootedGame(std::string("game-bench-story-") + tag, kIntoTheHouse) {
         if (ok) Engine::Input::System(game->world()).QueueKeyDown(Engine::KeyCode::W);
     }
     void Step() {
         Engine::Input::System(game->world()).QueueLook({kLookPixelsPerFrame, 0});
         game->world().Frame(1.0 / 60);
     }
-    ~Session() {
-        driver.reset();
-        game.reset();
-        std::filesystem::remove_all(options.dataDir);
-    }
 };
-
-struct Figures {
-    double median, p99;
-};
-
-Figures Sorted(std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
-}
 
 void BM_StoryWalkHeadlessFrame(benchmark::State& state) {
     std::vector<double> us;
@@ -87,18 +47,12 @@ void BM_StoryWalkHeadlessFrame(benchmark::State& state) {
             session.Step(); // the first steps settle the walk
         Engine::GameObject* player = session.game->world().Find("Player");
         const Engine::Vector3 from = player ? player->transform().Position() : Engine::Vector3{};
-        us.reserve(static_cast<size_t>(state.max_iterations));
-        for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
-            session.Step();
-            us.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        }
+        us = BenchSupport::Times<std::micro>(state, [&session] { session.Step(); });
         if (player)
             std::printf("the player walked %.2f m from where the timing began\n",
                         (player->transform().Position() - from).Magnitude());
     }
-    const Figures f = Sorted(us);
+    const BenchSupport::Figures f = BenchSupport::Sorted(us);
     state.counters["median_us"] = f.median;
     state.counters["p99_us"] = f.p99;
     std::printf("story walk headless frame: median %.2f us, p99 %.2f us over %zu frames (target 500 us)\n",
@@ -125,7 +79,7 @@ void BM_StoryLevelSceneBuild(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    const Figures f = Sorted(ms);
+    const BenchSupport::Figures f = BenchSupport::Sorted(ms);
     state.counters["median_ms"] = f.median;
     std::printf("story level %d scene build: median %.2f ms, p99 %.2f ms over %zu builds (target 200 ms)\n",
                 level, f.median, f.p99, ms.size());
@@ -133,32 +87,17 @@ void BM_StoryLevelSceneBuild(benchmark::State& state) {
 BENCHMARK(BM_StoryLevelSceneBuild)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StoryHouseWalkRenderFrame(benchmark::State& state) {
-    Engine::Sdl::WindowOptions o;
-    o.offscreen = true;
-    o.vsync = false;
-    std::string error;
-    auto window = Engine::Sdl::SdlWindow::Open(o, error);
-    if (!window) return state.SkipWithError(("no offscreen GL: " + error).c_str());
-    auto renderer = Engine::Sdl::GlRenderer::Create(*window, error);
-    if (!renderer) return state.SkipWithError(error.c_str());
-    renderer->SetPresent(false);
+    BenchSupport::OffscreenGl gl;
+    if (!gl.Open(state)) return;
     std::vector<double> ms;
-    int drawCalls = 0;
     {
         Session session("render");
         if (!session.ok) return state.SkipWithError("could not reach the story level");
-        Engine::World& world = session.game->world();
-        for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
-            session.Step();
-            renderer->Render(world);
-            renderer->Finish();
-            drawCalls = renderer->LastStats().drawCalls;
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
+        ms = BenchSupport::DrawnFrameMs(state, session.game->world(), *gl.renderer,
+                                        [&session] { session.Step(); });
     }
-    const Figures f = Sorted(ms);
+    const int drawCalls = gl.renderer->LastStats().drawCalls;
+    const BenchSupport::Figures f = BenchSupport::Sorted(ms);
     state.counters["median_ms"] = f.median;
     state.counters["fps_median"] = 1000.0 / f.median;
     state.counters["draw_calls"] = drawCalls;

@@ -4,11 +4,12 @@
 // frame 0.5 ms median.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/StoryChaser.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -32,11 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Six rooms of 6 x 6 m in two rows of three, each opening to its neighbours through 1.2 m doorways, a
 // few pieces of furniture per room, and the chaser walking a loop through all six. The player stands in
 // the garden outside the south wall: often within the chaser's range and angle, so its sight test
@@ -51,27 +47,12 @@ struct StoryScene {
     int colliders = 0;
 
     void Box(const Vector3& centre, const Vector3& size, NavMeshArea area) {
-        GameObject* go = world.CreateGameObject("Part");
-        go->transform().localPosition = centre;
-        go->AddComponent<BoxCollider>()->size = size;
-        go->AddComponent<NavMeshModifier>()->area = area;
+        BenchSupport::NavBox(world, centre, size, area);
         ++colliders;
     }
     // A wall along x (alongX) or z at `at` from `from` to `to`, with doorways centred on `doors`.
     void Wall(bool alongX, float at, float from, float to, std::vector<float> doors) {
-        doors.push_back(to + 0.6f);
-        float start = from;
-        for (float d : doors) {
-            const float end = std::min(d - 0.6f, to);
-            if (end > start) {
-                const float mid = (start + end) / 2, len = end - start;
-                if (alongX)
-                    Box({mid, 1.3f, at}, {len, 2.6f, 0.2f}, NavMeshArea::Obstacle);
-                else
-                    Box({at, 1.3f, mid}, {0.2f, 2.6f, len}, NavMeshArea::Obstacle);
-            }
-            start = d + 0.6f;
-        }
+        colliders += BenchSupport::Wall(world, alongX, at, from, to, std::move(doors), 2.6f);
     }
 
     StoryScene() {
@@ -137,10 +118,11 @@ void BM_SightTest(benchmark::State& state) {
         benchmark::DoNotOptimize(seen);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    state.counters["median_us"] = Median(us);
+    state.counters["median_us"] = BenchSupport::Median(us);
     std::printf(
         "chaser sight test, player %s: median %.2f us over %zu tests (target 20 us); %s, %d colliders\n",
-        inView ? "in front" : "behind", Median(us), us.size(), seen ? "seen" : "not seen", scene.colliders);
+        inView ? "in front" : "behind", BenchSupport::Median(us), us.size(), seen ? "seen" : "not seen",
+        scene.colliders);
 }
 BENCHMARK(BM_SightTest)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -161,15 +143,12 @@ void BM_PatrolFrame(benchmark::State& state) {
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (will->running) ++sightings;
     }
-    double mean = 0;
-    for (double u : us)
-        mean += u;
-    mean /= static_cast<double>(us.size());
-    state.counters["median_us"] = Median(us);
+    const double mean = BenchSupport::Mean(us);
+    state.counters["median_us"] = BenchSupport::Median(us);
     state.counters["mean_us"] = mean;
     std::printf("headless story frame, chaser patrolling: median %.3f ms, mean %.3f ms over %zu frames "
                 "(target 0.5 ms); %d points reached, %d frames running\n",
-                Median(us) / 1000, mean / 1000, us.size(), points, sightings);
+                BenchSupport::Median(us) / 1000, mean / 1000, us.size(), points, sightings);
 }
 BENCHMARK(BM_PatrolFrame)->Unit(benchmark::kMicrosecond)->MinTime(2);
 

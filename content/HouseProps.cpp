@@ -1,5 +1,6 @@
 #include "content/HouseProps.h"
 
+#include "content/SceneBlocks.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -35,15 +36,6 @@ std::shared_ptr<AnimationClip> Hold(const std::string& name, float angle) {
     auto c = AnimationClip::Make(name);
     c->Rotation("Hinge", 0, {0, angle, 0});
     return c;
-}
-
-MeshRenderer* Part(Engine::World& world, PrimitiveType type, const std::string& name, Transform* parent,
-                   Vector3 at, Vector3 size, Engine::Color color) {
-    MeshRenderer* r = MeshRenderer::CreatePrimitive(
-        world, type, name, parent, Engine::Material::Make(color, Engine::Color::Black(), name));
-    r->transform().localPosition = at;
-    r->transform().localScale = size;
-    return r;
 }
 
 // Limb swings of a gait: legs forward and back by `legs` degrees, arms against them by `arms`, once per
@@ -92,12 +84,12 @@ GameObject* BuildDoor(Engine::World& world, const std::string& name, Transform* 
     door->transform().localPosition = hinge;
     GameObject* pivot = world.CreateGameObject("Hinge", &door->transform());
     MeshRenderer* panel =
-        Part(world, PrimitiveType::Cube, "Panel", &pivot->transform(), {look.width / 2, look.height / 2, 0},
-             {look.width, look.height, look.thickness}, look.color);
+        Shape(world, PrimitiveType::Cube, "Panel", &pivot->transform(), {look.width / 2, look.height / 2, 0},
+              {look.width, look.height, look.thickness}, look.color);
     panel->gameObject()->AddComponent<Engine::BoxCollider>();
     // A knob on the far edge, on both faces, so the leaf reads as a door from either room.
-    Part(world, PrimitiveType::Sphere, "Knob", &pivot->transform(), {look.width - 0.1f, 1.0f, 0},
-         {0.07f, 0.07f, look.thickness + 0.08f}, Engine::Color::Rgb255(240, 200, 60));
+    Shape(world, PrimitiveType::Sphere, "Knob", &pivot->transform(), {look.width - 0.1f, 1.0f, 0},
+          {0.07f, 0.07f, look.thickness + 0.08f}, Engine::Color::Rgb255(240, 200, 60));
     door->AddComponent<Engine::Animator>()->controller = DoorController(look.openAngle);
     return door;
 }
@@ -158,13 +150,13 @@ GameObject* BuildFigure(Engine::World& world, const std::string& name, Transform
     Engine::World::Batch build(world);
     GameObject* root = world.CreateGameObject(name, parent);
     Transform* at = &root->transform();
-    Part(world, PrimitiveType::Sphere, "Body", at, {0, 0.9f, 0}, {0.8f, 1, 0.7f}, look.body);
+    Shape(world, PrimitiveType::Sphere, "Body", at, {0, 0.9f, 0}, {0.8f, 1, 0.7f}, look.body);
     MeshRenderer* head =
-        Part(world, PrimitiveType::Sphere, "Head", at, {0, 1.65f, 0}, {0.62f, 0.6f, 0.6f}, look.head);
+        Shape(world, PrimitiveType::Sphere, "Head", at, {0, 1.65f, 0}, {0.62f, 0.6f, 0.6f}, look.head);
     // Big round eyes facing +z: the way it looks is plain to see.
     for (float x : {-0.12f, 0.12f})
-        Part(world, PrimitiveType::Sphere, x < 0 ? "EyeL" : "EyeR", &head->transform(), {x, 0.08f, 0.42f},
-             {0.22f, 0.24f, 0.12f}, Engine::Color::Rgb255(30, 30, 40));
+        Shape(world, PrimitiveType::Sphere, x < 0 ? "EyeL" : "EyeR", &head->transform(), {x, 0.08f, 0.42f},
+              {0.22f, 0.24f, 0.12f}, Engine::Color::Rgb255(30, 30, 40));
     struct Limb {
         const char* name;
         Vector3 pivot;
@@ -181,8 +173,8 @@ GameObject* BuildFigure(Engine::World& world, const std::string& name, Transform
         GameObject* pivot = world.CreateGameObject(l.name, at);
         pivot->transform().localPosition = l.pivot;
         // Capsule and cylinder are 2 m tall at scale 1: half their scaled height hangs below the pivot.
-        Part(world, l.shape, std::string(l.name) + "Mesh", &pivot->transform(), {0, -l.size.y, 0}, l.size,
-             look.limbs);
+        Shape(world, l.shape, std::string(l.name) + "Mesh", &pivot->transform(), {0, -l.size.y, 0}, l.size,
+              look.limbs);
     }
     root->AddComponent<Engine::Animator>()->controller = FigureController(defaultState);
     return root;
@@ -208,14 +200,14 @@ FigureLook TeacherLook() {
 void DressAsTeacher(Engine::World& world, GameObject* figure) {
     // The head is a scaled sphere: offsets are in its unit space (0.5 is its surface).
     if (Transform* head = figure->transform().Find("Head")) {
-        Part(world, PrimitiveType::Sphere, "Bun", head, {0, 0.55f, -0.15f}, {0.5f, 0.45f, 0.5f},
-             Engine::Color::Rgb255(120, 72, 40));
-        Part(world, PrimitiveType::Sphere, "Nose", head, {0, -0.05f, 0.5f}, {0.18f, 0.16f, 0.16f},
-             Engine::Color::Rgb255(235, 80, 70));
+        Shape(world, PrimitiveType::Sphere, "Bun", head, {0, 0.55f, -0.15f}, {0.5f, 0.45f, 0.5f},
+              Engine::Color::Rgb255(120, 72, 40));
+        Shape(world, PrimitiveType::Sphere, "Nose", head, {0, -0.05f, 0.5f}, {0.18f, 0.16f, 0.16f},
+              Engine::Color::Rgb255(235, 80, 70));
     }
     if (Transform* body = figure->transform().Find("Body"))
-        Part(world, PrimitiveType::Cube, "BowTie", body, {0, 0.3f, 0.42f}, {0.34f, 0.12f, 0.06f},
-             Engine::Color::Rgb255(250, 200, 40));
+        Shape(world, PrimitiveType::Cube, "BowTie", body, {0, 0.3f, 0.42f}, {0.34f, 0.12f, 0.06f},
+              Engine::Color::Rgb255(250, 200, 40));
 }
 
 } // namespace Content

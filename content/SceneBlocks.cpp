@@ -26,6 +26,12 @@ Engine::MeshRenderer* Shape(Engine::World& world, Engine::PrimitiveType type, co
     return r;
 }
 
+Engine::MeshRenderer* Shape(Engine::World& world, Engine::PrimitiveType type, const std::string& name,
+                            Engine::Transform* parent, Engine::Vector3 at, Engine::Vector3 size,
+                            Engine::Color color, Engine::Color glow) {
+    return Shape(world, type, name, parent, at, size, Engine::Material::Make(color, glow, name));
+}
+
 Engine::GameObject* SolidBox(Engine::World& world, const std::string& name, Engine::Transform* parent,
                              Engine::Vector3 at, Engine::Vector3 size,
                              std::shared_ptr<Engine::Material> material) {

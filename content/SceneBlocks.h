@@ -39,6 +39,10 @@ private:
 Engine::MeshRenderer* Shape(Engine::World& world, Engine::PrimitiveType type, const std::string& name,
                             Engine::Transform* parent, Engine::Vector3 at, Engine::Vector3 size,
                             std::shared_ptr<Engine::Material> material);
+// The same in a material of its own, named after the shape.
+Engine::MeshRenderer* Shape(Engine::World& world, Engine::PrimitiveType type, const std::string& name,
+                            Engine::Transform* parent, Engine::Vector3 at, Engine::Vector3 size,
+                            Engine::Color color, Engine::Color glow = Engine::Color::Black());
 
 // A drawn box with a static box collider of its size.
 Engine::GameObject* SolidBox(Engine::World& world, const std::string& name, Engine::Transform* parent,

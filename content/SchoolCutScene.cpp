@@ -5,6 +5,7 @@
 
 #include "content/HouseProps.h"
 #include "content/Palette.h"
+#include "content/SceneBlocks.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
@@ -53,16 +54,6 @@ const Color kBoard = Color::Rgb255(46, 92, 64);
 const Color kChalk = Color::Rgb255(250, 250, 245);
 const Color kGlass = Color::Rgb255(170, 215, 245);
 const Color kFrame = Color::Rgb255(255, 255, 255);
-
-Engine::MeshRenderer* Shape(Engine::World& world, PrimitiveType type, const std::string& name,
-                            Transform* parent, Vector3 at, Vector3 size, Color color,
-                            Color glow = Color::Black()) {
-    Engine::MeshRenderer* r = Engine::MeshRenderer::CreatePrimitive(
-        world, type, name, parent, Engine::Material::Make(color, glow, name));
-    r->transform().localPosition = at;
-    r->transform().localScale = size;
-    return r;
-}
 
 Engine::MeshRenderer* Box(Engine::World& world, const std::string& name, Transform* parent, Vector3 at,
                           Vector3 size, Color color, Color glow = Color::Black()) {

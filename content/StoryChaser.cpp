@@ -1,6 +1,7 @@
 #include "content/StoryChaser.h"
 
 #include "content/HouseProps.h"
+#include "content/SceneBlocks.h"
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -9,8 +10,6 @@
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/navigation/WaypointMover.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "story/FOVDetection.h"
 #include "story/ZombieHandlerScript.h"
 
@@ -26,20 +25,12 @@ namespace {
 
 using V = StoryChaserValues;
 
-void Part(Engine::World& world, PrimitiveType type, const char* name, Transform* parent, Vector3 at,
-          Vector3 size, Color color, Color glow = Color::Black()) {
-    Engine::MeshRenderer* r = Engine::MeshRenderer::CreatePrimitive(
-        world, type, name, parent, Engine::Material::Make(color, glow, name));
-    r->transform().localPosition = at;
-    r->transform().localScale = size;
-}
-
 // A soft glow on the floor ahead, so a child learns which way the teacher is looking.
 void AddGlance(Engine::World& world, GameObject* figure) {
     GameObject* glance = world.CreateGameObject("Glance", &figure->transform());
     glance->transform().localPosition = {0, 0.012f, 1.6f};
-    Part(world, PrimitiveType::Cylinder, "GlanceDisc", &glance->transform(), {0, 0, 0}, {1.4f, 0.004f, 2.2f},
-         Color::Rgb255(255, 236, 150), Color::Rgb255(90, 80, 30));
+    Shape(world, PrimitiveType::Cylinder, "GlanceDisc", &glance->transform(), {0, 0, 0}, {1.4f, 0.004f, 2.2f},
+          Color::Rgb255(255, 236, 150), Color::Rgb255(90, 80, 30));
 }
 
 } // namespace

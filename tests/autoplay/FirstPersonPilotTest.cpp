@@ -3,56 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <sstream>
 
 #include "app/AutoplayStory.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "tests/support/ProcessReset.h"
+#include "tests/support/DriverFixture.h"
 
 namespace {
 
 using Engine::Vector3;
 
-class PilotInDemoRooms : public ::testing::Test {
+class PilotInDemoRooms : public DriverFixture {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("pilot-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
-        TestSupport::ResetProcess();
-        App::Options options;
-        options.headless = true;
-        options.dataDir = dir_.string();
-        options.seed = 7;
+        App::Options options = HeadlessOptions();
         options.scene = "FirstPersonDemo";
-        app_ = std::make_unique<App::GameApp>(options);
-        driver_ = std::make_unique<App::Driver>(*app_);
-        ASSERT_TRUE(app_->Boot(true));
+        ASSERT_TRUE(BootGame(options, true));
         pilot_ = std::make_unique<App::FirstPersonPilot>(*driver_, *app_, said_);
         pilot_->Frames(5);
         ASSERT_TRUE(pilot_->Ready());
     }
     void TearDown() override {
         pilot_.reset();
-        driver_.reset();
-        app_.reset();
-        TestSupport::ResetProcess();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        DriverFixture::TearDown();
     }
     Engine::GameObject* Find(const char* name) { return app_->world().Find(name); }
     static float Across(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-    std::filesystem::path dir_;
     std::ostringstream said_;
-    std::unique_ptr<App::GameApp> app_;
-    std::unique_ptr<App::Driver> driver_;
     std::unique_ptr<App::FirstPersonPilot> pilot_;
 };
 

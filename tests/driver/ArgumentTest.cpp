@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "DriverFixture.h"
 #include "JsonCheck.h"
 #include "app/DriverArgs.h"
+#include "tests/support/DriverFixture.h"
 
 namespace {
 

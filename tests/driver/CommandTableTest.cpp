@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "DriverFixture.h"
+#include "tests/support/DriverFixture.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <csignal>
 #include <fstream>
 
-#include "DriverFixture.h"
 #include "JsonCheck.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "tests/support/DriverFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // What the driver keeps for `log`, `played` and `ads`: nothing without a driver that reads it, and
 // only the newest with a count of the rest.
-#include "DriverFixture.h"
 #include "JsonCheck.h"
 #include "platform/ads/AdSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Debug.h"
+#include "tests/support/DriverFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // `remove NAME`: a content fault on purpose. What referred to the object says so once and the game
 // goes on.
-#include "DriverFixture.h"
+#include "tests/support/DriverFixture.h"
 
 namespace {
 

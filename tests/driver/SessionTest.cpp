@@ -10,12 +10,12 @@
 #include <cstring>
 #include <random>
 
-#include "DriverFixture.h"
 #include "JsonCheck.h"
 #include "app/DriverArgs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "tests/support/DriverFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__) // the sanitizer's own report ends the process without a signal
 #include <sanitizer/common_interface_defs.h>

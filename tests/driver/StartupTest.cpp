@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "DriverFixture.h"
 #include "platform/core/Debug.h"
+#include "tests/support/DriverFixture.h"
 #include "tests/support/GameRunner.h"
 
 namespace {

@@ -172,11 +172,11 @@ expect-pref UnlockLevel_3 10
     EXPECT_GT(std::fabs(std::remainder(last[1] - first[1], 360.0f)), 60) << "the kitchen door swung open";
 }
 
-TEST(StoryEndingScript, TheCakeThrownAtTheChaserWinsAtOnce) {
-    // Level 6: round through the garden to the cake while the chaser walks the house, then the throw as
-    // it comes back into the kitchen and runs at the player.
-    GameRunner game;
-    GameRun run = game.Script(EnterStory(6) + R"(walk-to Door_MainZone
+// Level 6: round through the garden to the cake while the chaser walks the house, the cake taken and
+// turned to the chaser as it comes back into the kitchen and runs at the player; then `then`, and the
+// level won on the spot with the HUD still up.
+std::string CakeAtTheChaser(const std::string& then) {
+    return EnterStory(6) + R"(walk-to Door_MainZone
 walk-to Door_Back.001Zone
 walk-to Cake 1.2
 look-at Cake
@@ -185,33 +185,23 @@ frames 30
 expect Cake active true
 wait 5
 look-at teacher/raycastPoint
-key E
-frames 20
-expect LevelCompleteScreen active true
+)" + then + R"(expect LevelCompleteScreen active true
 expect-state timeScale 0
 expect FirstPersonHud active true
-)");
+)";
+}
+
+TEST(StoryEndingScript, TheCakeThrownAtTheChaserWinsAtOnce) {
+    GameRunner game;
+    GameRun run = game.Script(CakeAtTheChaser("key E\nframes 20\n"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.find("zombie is sttoped"), std::string::npos);
 }
 
 TEST(StoryEndingScript, TheCakeHeldUpAsTheChaserRunsAtThePlayerWinsBeforeTheCatch) {
-    // Level 6 as above, but the cake stays in the hands: the chaser runs into it.
+    // The cake stays in the hands: the chaser runs into it.
     GameRunner game;
-    GameRun run = game.Script(EnterStory(6) + R"(walk-to Door_MainZone
-walk-to Door_Back.001Zone
-walk-to Cake 1.2
-look-at Cake
-key E
-frames 30
-expect Cake active true
-wait 5
-look-at teacher/raycastPoint
-wait 2
-expect LevelCompleteScreen active true
-expect-state timeScale 0
-expect FirstPersonHud active true
-)");
+    GameRun run = game.Script(CakeAtTheChaser("wait 2\n"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.find("zombie is sttoped"), std::string::npos) << "won, not caught";
 }

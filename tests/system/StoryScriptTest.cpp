@@ -32,6 +32,12 @@ std::string EnterStory(int level) {
 // A tap on the card shows the whole goal and its OK, which puts the player in the house.
 const std::string kStart = "press ObjText\npress OkButtonClick\nexpect Player active true\n";
 
+// The level won: its complete screen up, the game's time stopped, and levels up to `unlocked` open.
+std::string Won(int unlocked) {
+    return "expect LevelCompleteScreen active true\nexpect-state timeScale 0\nexpect-pref UnlockLevel_3 " +
+           std::to_string(unlocked) + "\n";
+}
+
 // Up to the thing, a step away as a child would stand, then the crosshair on it and the grab button.
 std::string Take(const std::string& name) {
     return "walk-to " + name + " 1.2\nlook-at " + name +
@@ -186,10 +192,7 @@ wait 1.5
 expect LevelCompleteScreen active false
 expect-state timeScale 1
 wait 0.6
-expect LevelCompleteScreen active true
-expect-state timeScale 0
-expect-pref UnlockLevel_3 3
-)");
+)" + Won(3));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // After each find the arrow points at the next teddy of the level's list.
     const auto arrowAt = Fields(run.out, "DirectionArrow", "position");
@@ -229,10 +232,7 @@ get WallSwitch/Lever
 wait 1.8
 expect LevelCompleteScreen active false
 wait 0.2
-expect LevelCompleteScreen active true
-expect-state timeScale 0
-expect-pref UnlockLevel_3 2
-)");
+)" + Won(2));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto door = Fields(run.out, "Hinge", "rotation");
     const auto lever = Fields(run.out, "Lever", "rotation");

@@ -1,6 +1,7 @@
 #pragma once
 // The game in this process, headless on a fresh data folder, with a driver attached: answers are read
-// as --drive prints them.
+// as --drive prints them. A fixture on other options (another scene, a session only) boots it with
+// BootGame from its own SetUp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,18 +19,29 @@
 class DriverFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        App::Options options = HeadlessOptions();
+        options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
+        BootGame(options);
+    }
+
+    // Headless on seed 7.
+    static App::Options HeadlessOptions() {
+        App::Options options;
+        options.headless = true;
+        options.seed = 7;
+        return options;
+    }
+    // The process reset, then the game on `options` in a fresh data folder with the driver attached;
+    // what its Boot answered.
+    bool BootGame(App::Options options, bool sessionOnly = false) {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("driver-test-" + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
         TestSupport::ResetProcess();
-        App::Options options;
-        options.headless = true;
         options.dataDir = dir_.string();
-        options.seed = 7;
-        options.settings = {"ads.a.ready=false", "ads.b.ready=false"};
         app_ = std::make_unique<App::GameApp>(options);
         driver_ = std::make_unique<App::Driver>(*app_);
-        app_->Boot();
+        return app_->Boot(sessionOnly);
     }
     void TearDown() override {
         driver_.reset();
