@@ -47,6 +47,8 @@ constexpr float kReachStand = 1.2f; // metres across the ground from an object t
 constexpr double kStepSeconds = 0.4;
 constexpr int kTries = 4;         // plays of a level before the demo gives up on it
 constexpr float kSeenDetour = 40; // metres a way in the chaser's sight counts as longer
+constexpr float kNear = 3;        // metres from the chaser's eye that count as in its sight, any way round
+constexpr float kFar = 6;         // metres from the chaser beyond which the demo's patience may run out
 constexpr double kPatience = 12;  // seconds of game time the demo keeps out of the chaser's way at most
 
 float Flat(const Vector3& v) {
@@ -305,6 +307,27 @@ bool FirstPersonPilot::SeesPoint(const ChaserEye& eye, const Vector3& target,
         return false; // a wall (or a door's zone, as the sight test counts it) between
     }
     return true;
+}
+
+bool FirstPersonPilot::Blocked(const Vector3& from, const Vector3& to, const GameObject* ignore) const {
+    const Vector3 d{to.x - from.x, 0, to.z - from.z};
+    const float length = Flat(d);
+    if (length < 0.05f) return false;
+    const Vector3 along = d / length, side{-along.z, 0, along.x};
+    Engine::MouseLook* look = Look();
+    const Engine::Transform* player = look ? &look->transform() : nullptr;
+    for (float height : {0.6f, 1.2f})
+        for (float offset : {-0.25f, 0.0f, 0.25f})
+            for (const Engine::RaycastHit& hit :
+                 Engine::Physics::RaycastAll(from + side * offset + Vector3{0, height, 0}, along, length)) {
+                const Engine::Collider* c = hit.collider.Get();
+                if (!c || c->isTrigger) continue;
+                const Engine::Transform& t = c->gameObject()->transform();
+                if ((player && t.IsChildOf(player)) || (ignore && t.IsChildOf(&ignore->transform())))
+                    continue;
+                return true;
+            }
+    return false;
 }
 
 // ---- the story demo ----
@@ -585,6 +608,11 @@ bool AutoplayStory::Exposed(const Vector3& point, const std::vector<ChaserEye>& 
     for (ChaserEye eye : eyes) {
         // A margin round the sight: the chaser turns faster than this plan knows.
         if (margin) {
+            // Near it, it sees every way: it turns round quicker than the player gets away.
+            ChaserEye round = eye;
+            round.halfAngle = 180;
+            round.radius = kNear;
+            if (!creeping_ && pilot_.Sees(round, point, chaser)) return true;
             eye.halfAngle += 15;
             eye.radius += 1.5f;
         }
@@ -610,7 +638,10 @@ static float Nearest(const std::vector<Vector3>& corners, const Vector3& point) 
 bool AutoplayStory::Chased() const {
     GameObject* chaser = Chaser();
     auto* will = chaser ? chaser->GetComponent<ZombieHandlerScript>() : nullptr;
-    return will && will->running && !will->over;
+    if (!will || will->over) return false;
+    // Out of its sight again, it still makes for where it saw the player last.
+    auto* mover = chaser->GetComponent<Engine::WaypointMover>();
+    return will->running || (mover && mover->isYielding());
 }
 
 std::vector<Vector3> AutoplayStory::ChaserWay() const {
@@ -675,15 +706,18 @@ bool AutoplayStory::Hide() {
     // Where the chaser walks next: a hiding place on its way is one it walks into (and a sighting that
     // close is a catch).
     const std::vector<Vector3> coming = chased ? std::vector<Vector3>{} : ChaserWay();
-    Vector3 best = feet;
-    float bestScore = INFINITY;
+    Vector3 best = feet, flee = feet;
+    float bestScore = INFINITY, fleeScore = INFINITY;
     for (const Vector3& probe : probes) {
         const Engine::NavMeshHit hit = surface->FindNearest(probe, 0.8f);
         if (!hit.hit || Flat(hit.position - at) < 2.5f) continue;
         Engine::NavMeshPath path;
         if (surface->CalculatePath(feet, hit.position, path) != Engine::NavMeshPathStatus::Complete) continue;
-        if (Nearest(path.corners, at) < std::min(2.0f, std::max(1.7f, near * 0.8f))) continue;
+        // Not past it: a way that keeps off it, or at least no nearer than the player stands now.
+        if (Nearest(path.corners, at) < std::min(2.0f, near * 0.8f)) continue;
         if (!coming.empty() && Nearest(coming, hit.position) < 2.5f) continue;
+        // Something the surface does not know of in the way (an open door's leaf): not that way.
+        if (path.corners.size() >= 2 && pilot_.Blocked(feet, path.corners[1], chaser)) continue;
         if (const Doorway* d = FirstDoorway(doors, path.corners);
             d && (d->shut || !d->animator->IsInState("Open")))
             continue;
@@ -697,23 +731,36 @@ bool AutoplayStory::Hide() {
             }
         }
         const bool seen = !blind && Exposed(hit.position, eyes);
-        if (seen && !chased) continue;
         const float away = Flat(hit.position - at);
         const float length = Length(path.corners);
-        const float score = chased ? length * 0.5f - away * 2 +
-                                         (blind  ? -10.0f
-                                          : seen ? 10.0f
-                                                 : 0.0f)
-                                   : length + (blind ? 0 : 100 - away);
+        const float run = length * 0.5f - away * 2 + (blind ? -10.0f : seen ? 10.0f : 0.0f);
+        // Running from it, the first steps lead away from it, never across its way.
+        const Vector3 first = path.corners.size() >= 2 ? path.corners[1] - feet : Vector3{};
+        const Vector3 from = feet - at;
+        const bool onwards = Flat(first) < 0.05f || Flat(from) < 0.05f ||
+                             (first.x * from.x + first.z * from.z) / (Flat(first) * Flat(from)) > -0.2f;
+        if (!onwards && (chased || seen)) continue;
+        if (run < fleeScore) {
+            fleeScore = run;
+            flee = hit.position;
+        }
+        if (seen && !chased) continue;
+        const float score = chased ? run : length + (blind ? 0 : 100 - away);
         if (score < bestScore) {
             bestScore = score;
             best = hit.position;
         }
     }
-    if (!std::isfinite(bestScore)) return false;
+    // Nowhere out of its sight: away from it, as when it has seen the player.
+    const bool cornered = !std::isfinite(bestScore) && std::isfinite(fleeScore);
+    if (cornered)
+        best = flee;
+    else if (!std::isfinite(bestScore))
+        return false;
     ++hides_;
-    out_ << (chased ? "The chaser has seen the player: running to "
-                    : "The chaser is looking this way: hiding at ")
+    out_ << (chased     ? "The chaser has seen the player: running to "
+             : cornered ? "The chaser is close: running to "
+                        : "The chaser is looking this way: hiding at ")
          << Place(best) << "\n";
     // A few steps at a time: the chaser moves on meanwhile and the plan with it.
     for (int steps = 0; steps < 4 && Flat(best - pilot_.Feet()) > 0.3f && !LevelOver(); ++steps) {
@@ -750,18 +797,20 @@ bool AutoplayStory::Safe(const Vector3& goal) {
             if (along <= reach) ahead.push_back(way[i]);
         }
         // Not for ever: after a while of waiting and hiding the way is taken unless the chaser has seen
-        // the player (one that stands about looking down a corridor would keep the player back for good).
+        // the player or is near (one that stands about looking down a corridor would keep the player
+        // back for good).
+        GameObject* chaser = Chaser();
+        const float away = chaser ? Flat(chaser->transform().Position() - feet) : INFINITY;
         const double now = app_.world().time().time;
         if (warySince_ < 0) warySince_ = now;
-        const bool patient = now - warySince_ < kPatience;
+        const bool patient = now - warySince_ < kPatience || away < kFar;
         auto aheadExposed = [&] {
             for (const Vector3& p : ahead)
                 if (Exposed(p, eyes)) return true;
             return false;
         };
         // Seen, about to be, or waiting where the chaser is coming: away first.
-        GameObject* chaser = Chaser();
-        const bool close = wary_ && patient && chaser && Flat(chaser->transform().Position() - feet) < 5.0f;
+        const bool close = wary_ && patient && away < 5.0f;
         if (!patient && !Chased()) {
             // Once, a way round where it is not looking; then on regardless.
             if (going_ > 0 && !detoured_) {
@@ -906,11 +955,20 @@ bool AutoplayStory::Through(const Leg& leg, const Vector3& before) {
     pilot_.Face(floor, true);
     Engine::Animator* animator = d.animator;
     auto open = [&] { return animator->IsInState("Open"); };
-    if (!WaitFor(open, 90)) {
+    // Waiting for it to open, as watchful as walking: the chaser may come through it.
+    auto opened = [&] {
+        for (int frames = 0; frames < 90 && !open(); frames += 5) {
+            if (!safe()) return false;
+            pilot_.Frames(5);
+        }
+        return open();
+    };
+    if (!opened()) {
+        if (LevelOver()) return false;
         // It was unlocked while the player stood in its zone: out of the zone and in again.
         pilot_.WalkTo(before, 0.25f, safe);
         pilot_.WalkTo(wait, 0.2f, safe);
-        if (!WaitFor(open, 90)) {
+        if (!opened()) {
             out_ << d.name << " does not open\n";
             return false;
         }
@@ -1035,6 +1093,11 @@ bool AutoplayStory::EndByThrow() {
         out_ << "Carrying " << carried->name << " to the chaser\n";
         // Up behind it: near enough for a throw to reach, from where it is not looking.
         bool near = false;
+        struct Creeping {
+            bool& on;
+            explicit Creeping(bool& flag) : on(flag) { on = true; }
+            ~Creeping() { on = false; }
+        } creeping(creeping_);
         for (int steps = 0; steps < 400 && !LevelOver(); ++steps) {
             chaser = Chaser();
             if (!chaser) return false;
@@ -1116,10 +1179,13 @@ AutoplayStory::Outcome AutoplayStory::PlayLevel(int level) {
         if (!Handle(object, i == 0) && !LevelOver())
             out_ << "Level " << level << ": could not deal with " << object->name << "\n";
     }
-    // Some levels end a moment after the last object.
-    WaitFor([&] { return LevelOver(); }, 180);
     // Then as the goal says: the switch, or a throw at the chaser; either when it says neither.
     const bool throwFirst = Wants("teacher") || Wants("throw");
+    // Some levels end a moment after the last object: wait for that, out of the chaser's way, unless
+    // the goal names what comes next.
+    if (!throwFirst && !Wants("switch"))
+        for (int frames = 0; frames < 180 && !LevelOver() && Safe(pilot_.Feet()); frames += 15)
+            pilot_.Frames(15);
     if (!LevelOver() && throwFirst) EndByThrow();
     if (!LevelOver()) EndByButton();
     if (!LevelOver() && !throwFirst) EndByThrow();
@@ -1179,6 +1245,7 @@ int AutoplayStory::PlayStory(const AutoplayOptions& options, bool allLevels) {
                 out_.flush();
                 break;
             }
+            if (outcome == Outcome::Failed) ++caught_;
             if (outcome == Outcome::Stuck || ++tries_ >= kTries)
                 return stuck(outcome == Outcome::Stuck ? "in level " + std::to_string(level)
                                                        : "in level " + std::to_string(level) + " (caught " +

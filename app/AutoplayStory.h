@@ -69,6 +69,10 @@ public:
     // Whether `eye` sees `point` (the player's chest there) with nothing in between; the colliders of
     // `ignore` (the chaser) and of the player do not block.
     bool Sees(const ChaserEye& eye, const Engine::Vector3& point, const Engine::GameObject* ignore) const;
+    // Whether something solid the walkable surface does not know of (an open door's leaf, a box on the
+    // floor) stands in the straight walk from `from` to `to`; the colliders of `ignore` do not count.
+    bool Blocked(const Engine::Vector3& from, const Engine::Vector3& to,
+                 const Engine::GameObject* ignore) const;
 
     long long framesWalked = 0; // frames spent walking, for the summary
     bool verbose = true;        // say each walk and look
@@ -97,8 +101,10 @@ public:
     // options.level); 1 when the game got stuck, the player was caught too often, or the game closed.
     int PlayStory(const AutoplayOptions& options, bool allLevels);
 
-    // Game seconds each completed level took, in the order played.
+    // Game seconds each completed level took (its winning play), in the order played.
     const std::vector<double>& levelSeconds() const { return levelSeconds_; }
+    // Plays the chaser ended, over all levels.
+    int timesCaught() const { return caught_; }
 
 private:
     enum class Outcome { Complete, Failed, Stuck };
@@ -137,7 +143,8 @@ private:
     // would see the next stretch.
     bool Safe(const Engine::Vector3& goal);
     bool Hide();
-    bool Chased() const; // the chaser has seen the player and runs at them
+    // The chaser has seen the player: it runs at them, or makes for where it saw them last.
+    bool Chased() const;
     std::vector<ChaserEye> ChaserSoon() const;
     // The way the chaser walks from here: its planned corners, then its next patrol points.
     std::vector<Engine::Vector3> ChaserWay() const;
@@ -160,9 +167,11 @@ private:
     std::vector<double> levelSeconds_;
     int waits_ = 0, hides_ = 0;
     int tries_ = 0;         // failed plays of this level so far
+    int caught_ = 0;        // failed plays of all levels
     bool wary_ = true;      // away from a chaser that comes near, not only from its sight
     double warySince_ = -1; // game time the demo began to wait or hide, or -1
     bool detoured_ = false; // went round a chaser that stood in the way, since the way was last clear
+    bool creeping_ = false; // up behind the chaser for a throw: near it is where the player means to be
     int going_ = 0;         // Go calls under way: a walk that can be planned again
     std::string objective_;
 };

@@ -1,7 +1,7 @@
 // The story demo over all ten levels, headless, in one game as `game --autoplay story --headless`
 // plays them: from the main menu, each level walked, collected, carried and ended, on to the next
 // through the level-complete screen. Target: at most 30 s of wall time for all ten; prints each level's
-// game time and the wall time of the whole.
+// game time, how often the chaser caught the player, and the wall time of the whole.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -49,9 +49,11 @@ void BM_StoryDemoAllLevels(benchmark::State& state) {
         state.counters["wall_s"] = wall;
         state.counters["game_s"] = gameSeconds;
         state.counters["frames"] = static_cast<double>(game.world().time().frameCount);
+        state.counters["caught"] = demo.timesCaught();
         std::printf(
-            "story demo, %zu levels: %.1f s of game time in %.2f s of wall time (target <= %.0f s)%s\n",
-            demo.levelSeconds().size(), gameSeconds, wall, kTargetSeconds,
+            "story demo, %zu levels: %.1f s of game time, caught %d times, in %.2f s of wall time (target <= "
+            "%.0f s)%s\n",
+            demo.levelSeconds().size(), gameSeconds, demo.timesCaught(), wall, kTargetSeconds,
             wall <= kTargetSeconds ? "" : "  ** OVER TARGET **");
         if (status != 0) {
             std::printf("%s", said.str().c_str());

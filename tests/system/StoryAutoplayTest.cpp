@@ -1,5 +1,6 @@
 // The story demo through the real binary: a level of each kind played from the main menu to its
-// level-complete screen, the same output for the same seed, and the unlock it earns on a real record.
+// level-complete screen, all ten in one game, never caught by the chaser, the same output for the same
+// seed, and the unlock it earns on a real record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,15 +37,24 @@ TEST(StoryAutoplay, PlaysEachKindOfLevelToItsCompleteScreen) {
         for (const std::string& step : c.said)
             EXPECT_NE(run.out.find(step), std::string::npos) << step << "\n" << run.out;
         EXPECT_EQ(run.out.find("Stuck"), std::string::npos) << run.out;
-        // Won on the first or second play: a demo that keeps getting caught has lost its way of playing.
-        const size_t failed = run.out.find("failed: trying again");
-        EXPECT_TRUE(failed == std::string::npos ||
-                    run.out.find("failed: trying again", failed + 1) == std::string::npos)
-            << run.out;
+        // Won on the first play: the demo keeps out of the chaser's sight, so it is never caught.
+        EXPECT_EQ(run.out.find("failed: trying again"), std::string::npos) << run.out;
         // Played on the real record: the next story level is open for good.
         GameRun after = game.Script("expect-pref UnlockLevel_3 " + std::to_string(c.level + 1) + "\n");
         EXPECT_EQ(after.exitCode, 0) << after.err;
     }
+}
+
+TEST(StoryAutoplay, PlaysAllTenLevelsInOneGameWithoutBeingCaught) {
+    GameRunner game;
+    GameRun run = game.Run(
+        {"--headless", "--autoplay", "story", "--data-dir", game.dataDir(), "--seed", "7", "--quiet"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_NE(run.out.find("Level " + std::to_string(level) + " complete: "), std::string::npos)
+            << "level " << level << "\n"
+            << run.out;
+    EXPECT_EQ(run.out.find("failed: trying again"), std::string::npos) << run.out;
 }
 
 TEST(StoryAutoplay, TheSameSeedGivesTheSameDemo) {
