@@ -15,8 +15,9 @@ void tileScript::Awake() {
     endMarker = startMarker - Engine::Vector3{0, 10, 0};
     // The ball's volume over the tile (its trigger box) says where the tile ends; without one, its centre.
     backEdge_ = startMarker.z;
-    for (Engine::BoxCollider* box : gameObject()->GetComponents<Engine::BoxCollider>())
+    gameObject()->ForEachComponent<Engine::BoxCollider>([&](Engine::BoxCollider* box) {
         if (box->isTrigger) backEdge_ = startMarker.z + box->center.z + box->size.z / 2;
+    });
 }
 
 bool tileScript::BallIsPast() const {

@@ -175,13 +175,13 @@ float AudioSystem::CutoffFor(const AudioSource& source, float* q) const {
 void AudioSystem::OnFrameEnd(World& world) {
     const double dt = world.time().unscaledDeltaTime;
     const uint64_t frame = world.time().frameCount;
-    std::vector<StopEvent> stops;
-    std::vector<Ref<AudioSource>> finishedTemporaries;
+    endedStops_.clear();
+    endedTemporaries_.clear();
 
     std::erase_if(voices_, [&](Voice& v) {
         AudioSource* source = v.owner.Get();
         if (!source || source->IsDestroying()) { // a source removed without its OnDisable
-            stops.push_back(StopOf(v, false));
+            endedStops_.push_back(StopOf(v, false));
             return true;
         }
         if (v.paused) return false;
@@ -193,15 +193,15 @@ void AudioSystem::OnFrameEnd(World& world) {
             return false;
         }
         if (v.position + 1e-9 < length) return false;
-        stops.push_back(StopOf(v, true));
-        if (source->removeWhenDone_) finishedTemporaries.emplace_back(source);
+        endedStops_.push_back(StopOf(v, true));
+        if (source->removeWhenDone_) endedTemporaries_.emplace_back(source);
         return true;
     });
 
-    for (const StopEvent& s : stops)
+    for (const StopEvent& s : endedStops_)
         device_->OnStop(s);
     // The frame's removals are over; a finished temporary goes now rather than a frame late.
-    for (auto& ref : finishedTemporaries)
+    for (auto& ref : endedTemporaries_)
         ReleaseIfTemporary(ref.Get(), true);
     FillVoices(published_);
     device_->SwapVoices(published_);

@@ -79,6 +79,9 @@ private:
     std::shared_ptr<AudioDevice> device_;
     bool recording_ = true;
     std::vector<Voice> voices_;
+    // A frame end's stopped voices and finished temporaries, kept so that ending sounds allocates nothing.
+    std::vector<StopEvent> endedStops_;
+    std::vector<Ref<AudioSource>> endedTemporaries_;
     std::vector<Ref<AudioLowPassFilter>> filters_;
     uint64_t nextId_ = 1;
     bool warnedFull_ = false;

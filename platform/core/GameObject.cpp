@@ -29,6 +29,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, int lis
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
     raw->listedKind_ = static_cast<int8_t>(listedKind);
+    // Room for a usual object's few components at once, rather than regrowing the list for each.
+    if (components_.capacity() == 0) components_.reserve(kComponentsReserved);
     components_.push_back(std::move(c));
     world_->AttachComponent(this, raw);
 }

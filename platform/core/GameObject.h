@@ -109,6 +109,8 @@ private:
     int RootIndex() const;
     void SetRootIndex(int index);
 
+    static constexpr size_t kComponentsReserved = 4;
+
     World* world_;
     Scene* scene_ = nullptr; // set on roots; children use their root's
     Transform transform_;

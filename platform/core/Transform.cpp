@@ -21,7 +21,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasRoot = parent_ == nullptr;
     Detach();
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) parent->AddChild(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -57,6 +57,12 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    void AddChild(Transform* child) {
+        // Room for a few children at once, as for an object's components, rather than a regrowth each.
+        if (children_.capacity() == 0) children_.reserve(kChildrenReserved);
+        children_.push_back(child);
+    }
+    static constexpr size_t kChildrenReserved = 4;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -23,6 +23,20 @@ std::vector<World*>& LivingWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
+
+// A queue that is worked through while callbacks may add to it: what it holds moves out as a batch,
+// and the queue takes the spare's storage. The batch's storage becomes the spare again once done, so
+// neither allocates from frame to frame (a batch begun inside another's callbacks finds no spare).
+template <class T> std::vector<T> TakeQueued(std::vector<T>& queue, std::vector<T>& spare) {
+    std::vector<T> batch = std::move(spare);
+    batch.clear();
+    batch.swap(queue);
+    return batch;
+}
+template <class T> void GiveBack(std::vector<T>& batch, std::vector<T>& spare) {
+    batch.clear();
+    if (batch.capacity() > spare.capacity()) spare.swap(batch);
+}
 } // namespace
 
 World::World() {
@@ -104,7 +118,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     bool parentActive;
     if (parent) {
         go->transform_.parent_ = parent;
-        parent->children_.push_back(&go->transform_);
+        parent->AddChild(&go->transform_);
         parentActive = parent->gameObject()->activeInHierarchy_;
     } else {
         Scene* s = SceneForNewRoot();
@@ -149,8 +163,7 @@ void World::BeginBatch() {
 
 void World::EndBatch() {
     if (--batchDepth_ > 0) return;
-    auto created = std::move(batchObjects_);
-    batchObjects_.clear();
+    std::vector<Ref<GameObject>> created = TakeQueued(batchObjects_, batchSpare_);
     // Designer references are reported before anything runs, shown or not, once per component.
     for (auto& ref : created)
         if (GameObject* go = ref.Get())
@@ -162,6 +175,7 @@ void World::EndBatch() {
         for (size_t i = 0; i < go->components_.size(); ++i)
             ActivateComponent(go->components_[i].get());
     }
+    GiveBack(created, batchSpare_);
 }
 
 void World::CheckRequiredFields(Component* c) {
@@ -533,8 +547,7 @@ void World::SetTimeScale(double scale) {
 
 void World::RunStarts() {
     while (!pendingStarts_.empty()) {
-        auto batch = std::move(pendingStarts_);
-        pendingStarts_.clear();
+        std::vector<Ref<Component>> batch = TakeQueued(pendingStarts_, startsSpare_);
         for (auto& ref : batch) {
             Component* c = ref.Get();
             if (!c) continue;
@@ -544,6 +557,7 @@ void World::RunStarts() {
             Guard(c, "Start", [c] { c->Start(); });
             if (ref) UpdateReady(c);
         }
+        GiveBack(batch, startsSpare_);
     }
 }
 
@@ -782,10 +796,10 @@ void World::EndOfFrame() {
     }
     // OnDestroy may ask for more removals; those still happen in this frame's end.
     for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        std::vector<ObjectId> queue = TakeQueued(destroyQueue_, destroySpare_);
         for (ObjectId id : queue)
             if (Object* o = ObjectTable::Resolve(id)) DestroyNow(o);
+        GiveBack(queue, destroySpare_);
     }
     for (size_t si = 0; si < systems_.size(); ++si)
         systems_[si]->OnFrameEnd(*this);

@@ -379,10 +379,10 @@ private:
     mutable uint64_t listedDirty_ = ~uint64_t{0};
     mutable uint64_t listedRebuilds_ = 0;
     mutable uint64_t sceneWalks_ = 0;
-    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> pendingStarts_, startsSpare_;
     int batchDepth_ = 0;
-    std::vector<Ref<GameObject>> batchObjects_;
-    std::vector<ObjectId> destroyQueue_;
+    std::vector<Ref<GameObject>> batchObjects_, batchSpare_;
+    std::vector<ObjectId> destroyQueue_, destroySpare_;
     std::vector<TimedDestroy> timedDestroys_;
 
     SlotPool<Sequence, SequenceTag> sequences_;

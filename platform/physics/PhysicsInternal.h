@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -173,6 +174,9 @@ using namespace PhysicsDetail;
 
 struct PhysicsColliderRecord : PhysicsTag {
     PhysicsColliderRecord() : PhysicsTag(Kind::Collider) {}
+    // From a block pool: enabling a collider, as laid scenery does, makes no allocation of its own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Collider* collider = nullptr;
     ObjectId colliderId;

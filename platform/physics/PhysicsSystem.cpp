@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -141,6 +142,15 @@ void PhysicsImpl::WarnOnce(uint16_t& bits, uint16_t bit, const std::string& text
 
 // ---------------------------------------------------------------------------------------------
 // Registration
+
+static_assert(alignof(PhysicsColliderRecord) <= BlockPool::kGranule,
+              "pool blocks are aligned to the granule");
+void* PhysicsColliderRecord::operator new(std::size_t size) {
+    return PoolOf<PhysicsColliderRecord>().Allocate(size);
+}
+void PhysicsColliderRecord::operator delete(void* p, std::size_t size) noexcept {
+    PoolOf<PhysicsColliderRecord>().Release(p, size);
+}
 
 PhysicsBodyRecord* PhysicsImpl::FindBodyFor(const Collider* c) const {
     for (const Transform* t = &c->transform(); t; t = t->Parent())

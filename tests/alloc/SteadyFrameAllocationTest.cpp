@@ -1,12 +1,14 @@
 // Heap allocations in steady frames (the world's frame with its GUI pass, as the game binary runs them,
 // then drawn by the GL renderer on an offscreen surface), counted over 100 frames after warm-up: none at
-// all, sounds starting, contacts beginning and letters being typed included. Only a frame in which the
-// game creates objects (the runner laying its next tiles) is left out. Every global operator new of this
-// program is counted, which is why this test has a program of its own.
+// all, sounds starting, contacts beginning and letters being typed included. A frame in which the game
+// creates objects (the runner laying its next tiles) may allocate what making those objects needs, and
+// no more. Every global operator new of this program is counted, which is why this test has a program
+// of its own.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -96,9 +98,24 @@ namespace {
 
 using Steps = std::vector<std::vector<std::string>>;
 
+// What making one object takes from the heap: the object itself (its transform is part of it), its list
+// of components (the components themselves come from the pool), its place in its parent's list of
+// children, and what one of its components keeps of its own (a renderer's list of materials, a material
+// made for it). The runner's names and tags fit in the strings' own storage. The world's and renderer's
+// lists that grow with the scene double now and then, which this leaves room for. A queue made afresh, a
+// list built for a look-up or a record per collider on top of that fails it.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build's pools hand out plain allocations, so that misuse of a freed block is caught: a
+// runner's object adds up to three components and a collider record of its own.
+constexpr long kAllocationsPerCreatedObject = 8;
+#else
+constexpr long kAllocationsPerCreatedObject = 4;
+#endif
+
 struct Screen {
     const char* name;
     int steadyFramesAtLeast; // frames that must create no object, so the check covers most of the run
+    bool createsObjects;     // its counted frames lay new objects, so the budget for them is tried
     Steps steps;
 };
 void PrintTo(const Screen& screen, std::ostream* os) {
@@ -138,9 +155,10 @@ protected:
                 frame();
 
             long steadyAllocations = 0, contentAllocations = 0;
-            uint64_t steadyWalks = 0;
+            double mostPerObject = 0;
+            uint64_t steadyWalks = 0, createdObjects = 0;
             int steadyFrames = 0;
-            std::string worst;
+            std::string worst, overBudget;
             for (int i = 0; i < 100; ++i) {
                 const uint64_t created = world.ObjectsCreated();
                 const uint64_t walks = world.SceneWalks();
@@ -148,8 +166,13 @@ protected:
                 g_counting = true;
                 frame();
                 g_counting = false;
-                if (world.ObjectsCreated() != created) {
+                if (const long made = static_cast<long>(world.ObjectsCreated() - created); made > 0) {
                     contentAllocations += g_allocations;
+                    createdObjects += static_cast<uint64_t>(made);
+                    mostPerObject = std::max(mostPerObject, static_cast<double>(g_allocations) / made);
+                    if (g_allocations > kAllocationsPerCreatedObject * made)
+                        overBudget += " frame " + std::to_string(i) + ": " + std::to_string(g_allocations) +
+                                      " for " + std::to_string(made) + " objects";
                     continue;
                 }
                 ++steadyFrames;
@@ -163,10 +186,17 @@ protected:
             EXPECT_EQ(steadyAllocations, 0) << GetParam().name << ", frames that allocated:" << worst;
             EXPECT_EQ(steadyWalks, 0u) << GetParam().name << ": steady frames walked the scene";
             EXPECT_GE(steadyFrames, GetParam().steadyFramesAtLeast) << "too few frames without new objects";
-            std::printf("%s%s: %d steady frames, %ld allocations in them; %ld in %d frames that created "
-                        "objects\n",
+            EXPECT_EQ(overBudget, "") << GetParam().name << ": more than " << kAllocationsPerCreatedObject
+                                      << " allocations per object created in" << overBudget;
+            EXPECT_EQ(createdObjects > 0, GetParam().createsObjects)
+                << "objects created in the counted frames";
+            std::printf("%s%s: %d steady frames, %ld allocations in them; %ld in %d frames that created %llu "
+                        "objects (%.2f per object, %.2f in the frame with most, %ld allowed)\n",
                         GetParam().name, renderer ? " (drawn)" : "", steadyFrames, steadyAllocations,
-                        contentAllocations, 100 - steadyFrames);
+                        contentAllocations, 100 - steadyFrames,
+                        static_cast<unsigned long long>(createdObjects),
+                        createdObjects ? static_cast<double>(contentAllocations) / createdObjects : 0.0,
+                        mostPerObject, kAllocationsPerCreatedObject);
             EXPECT_EQ(world.time().frameCount, frameBefore + 130); // the frames really ran
             EXPECT_EQ(world.ActiveSceneName(), "Gameplay");        // and on the screen meant
         }
@@ -192,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, SteadyFrameAllocationTest,
     ::testing::Values(Screen{"MathQuestion",
                              100,
+                             false,
                              {{"press", "PlayButtonClick"},
                               {"press", "MathQuizMode"},
                               {"press", "Level1"},
@@ -204,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The ball rolls on with no taps; the first hurdle is far enough ahead.
                       Screen{"ShapeRun",
                              60,
+                             true,
                              {{"press", "PlayButtonClick"},
                               {"press", "ShapeMode"},
                               {"press", "Level1"},

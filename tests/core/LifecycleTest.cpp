@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,53 @@ TEST_F(LifecycleTest, ReferencesReadEmptyAfterRemovalEvenWhenSlotsAreReused) {
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rc);
     EXPECT_TRUE(ra == nullptr);
+}
+
+// The world's queues (objects of a batch, pending Starts, removals) keep their storage from frame to
+// frame while callbacks add to the one being worked through: an Awake that instantiates (a batch ended
+// inside another's), a Start that creates an object, an OnDestroy that removes another. Each round must
+// come out whole, also once the storage is reused.
+TEST_F(LifecycleTest, QueuesFilledFromTheirOwnCallbacksLoseNothingRoundAfterRound) {
+    struct Hooks : Component {
+        std::function<void(Hooks&)> awake, start, destroyed;
+        void Awake() override {
+            Note(Name() + ".Awake");
+            if (awake) awake(*this);
+        }
+        void Start() override {
+            Note(Name() + ".Start");
+            if (start) start(*this);
+        }
+        void OnDestroy() override {
+            Note(Name() + ".OnDestroy");
+            if (destroyed) destroyed(*this);
+        }
+    };
+    const Template inner{"Inner", [](World& w) {
+                             GameObject* go = w.CreateGameObject("Inner");
+                             go->AddComponent<Hooks>();
+                             return go;
+                         }};
+    const size_t objectsBefore = world.ObjectCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            World::Batch batch(world);
+            auto* outer = world.CreateGameObject("Outer")->AddComponent<Hooks>();
+            world.CreateGameObject("Plain")->AddComponent<Hooks>();
+            outer->awake = [&inner](Hooks& self) { self.world().Instantiate(inner); };
+            outer->start = [](Hooks& self) { self.world().CreateGameObject("Late")->AddComponent<Hooks>(); };
+            outer->destroyed = [](Hooks& self) { self.world().Destroy(self.world().Find("Inner")); };
+        }
+        EXPECT_EQ(Take(), (Lines{"Outer.Awake", "Inner.Awake", "Plain.Awake"}));
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(Take(), (Lines{"Inner.Start", "Outer.Start", "Late.Awake", "Plain.Start", "Late.Start"}));
+        for (const char* name : {"Outer", "Plain", "Late"})
+            world.Destroy(world.Find(name));
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(Take(), (Lines{"Outer.OnDestroy", "Plain.OnDestroy", "Late.OnDestroy", "Inner.OnDestroy"}));
+        EXPECT_EQ(world.ObjectCount(), objectsBefore);
+    }
 }
 
 TEST_F(LifecycleTest, TimedRemovalFollowsGameTime) {
