@@ -136,4 +136,15 @@ int Wall(Engine::World& world, bool alongX, float at, float from, float to, std:
     return boxes;
 }
 
+namespace {
+struct PlainSpinner : PlainUpdater {
+    float angle = 0;
+    void Update() override { angle += 0.5f; }
+};
+} // namespace
+
+std::unique_ptr<PlainUpdater> MakePlainUpdater() {
+    return std::make_unique<PlainSpinner>();
+}
+
 } // namespace BenchSupport

@@ -98,4 +98,13 @@ void NavBox(Engine::World& world, const Engine::Vector3& centre, const Engine::V
 int Wall(Engine::World& world, bool alongX, float at, float from, float to, std::vector<float> doors,
          float height);
 
+// The baseline of the component frame's figure: an updater whose type the caller cannot see, so each
+// call stays a real virtual call. A type the compiler sees whole is called directly or inlined, which
+// would make the baseline a plain add.
+struct PlainUpdater {
+    virtual ~PlainUpdater() = default;
+    virtual void Update() = 0;
+};
+std::unique_ptr<PlainUpdater> MakePlainUpdater();
+
 } // namespace BenchSupport

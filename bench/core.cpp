@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/core/World.h"
 
 using namespace Engine;
@@ -16,28 +17,20 @@ struct Spinner : Component {
     void Update() override { angle += 0.5f; }
 };
 
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainSpinner : PlainBase {
-    float angle = 0;
-    void Update() override { angle += 0.5f; }
-};
-
 constexpr int kComponents = 10000;
 
 // One frame over 10,000 updating components, next to a plain loop of 10,000 virtual calls measured in
-// the same run; `ratio` is frame cost over plain cost.
+// the same run; `ratio` is frame cost over plain cost. The plain objects are made in another file, so
+// their calls stay virtual calls, as the world's are.
 void BM_FrameOf10kUpdates(benchmark::State& state) {
     World world;
     for (int i = 0; i < kComponents; ++i)
         world.CreateGameObject("S")->AddComponent<Spinner>();
     world.Frame(1.0 / 60); // Start runs once, outside the measurement
 
-    std::vector<std::unique_ptr<PlainBase>> plain;
+    std::vector<std::unique_ptr<BenchSupport::PlainUpdater>> plain;
     for (int i = 0; i < kComponents; ++i)
-        plain.push_back(std::make_unique<PlainSpinner>());
+        plain.push_back(BenchSupport::MakePlainUpdater());
 
     using Clock = std::chrono::steady_clock;
     double frameNs = 0, plainNs = 0;
