@@ -2,19 +2,17 @@
 // then drawn by the GL renderer on an offscreen surface), counted over 100 frames after warm-up: none at
 // all, sounds starting, contacts beginning and letters being typed included. A frame in which the game
 // creates objects (the runner laying its next tiles) may allocate what making those objects needs, and
-// no more. Every global operator new of this program is counted, which is why this test has a program
-// of its own.
+// no more. Every global operator new of this program is counted (tests/support/CountedAllocations.h),
+// which is why this test has a program of its own.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,76 +21,9 @@
 #include "app/GameApp.h"
 #include "platform/backend/sdl/GlRenderer.h"
 #include "platform/core/World.h"
+#include "tests/support/CountedAllocations.h"
 #include "tests/support/Opening.h"
 #include "tests/support/ProcessReset.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -162,24 +93,27 @@ protected:
             for (int i = 0; i < 100; ++i) {
                 const uint64_t created = world.ObjectsCreated();
                 const uint64_t walks = world.SceneWalks();
-                g_allocations = 0;
-                g_counting = true;
+                TestSupport::allocationsCounted = 0;
+                TestSupport::countingAllocations = true;
                 frame();
-                g_counting = false;
+                TestSupport::countingAllocations = false;
                 if (const long made = static_cast<long>(world.ObjectsCreated() - created); made > 0) {
-                    contentAllocations += g_allocations;
+                    contentAllocations += TestSupport::allocationsCounted;
                     createdObjects += static_cast<uint64_t>(made);
-                    mostPerObject = std::max(mostPerObject, static_cast<double>(g_allocations) / made);
-                    if (g_allocations > kAllocationsPerCreatedObject * made)
-                        overBudget += " frame " + std::to_string(i) + ": " + std::to_string(g_allocations) +
-                                      " for " + std::to_string(made) + " objects";
+                    mostPerObject =
+                        std::max(mostPerObject, static_cast<double>(TestSupport::allocationsCounted) / made);
+                    if (TestSupport::allocationsCounted > kAllocationsPerCreatedObject * made)
+                        overBudget += " frame " + std::to_string(i) + ": " +
+                                      std::to_string(TestSupport::allocationsCounted) + " for " +
+                                      std::to_string(made) + " objects";
                     continue;
                 }
                 ++steadyFrames;
-                steadyAllocations += g_allocations;
+                steadyAllocations += TestSupport::allocationsCounted;
                 steadyWalks += world.SceneWalks() - walks;
-                if (g_allocations > 0)
-                    worst += " frame " + std::to_string(i) + ": " + std::to_string(g_allocations);
+                if (TestSupport::allocationsCounted > 0)
+                    worst += " frame " + std::to_string(i) + ": " +
+                             std::to_string(TestSupport::allocationsCounted);
             }
             // Anything allocating at all (a look-up building a list, a buffer made afresh, a name put
             // into words) fails this, and so does a look-up walking every object.

@@ -1,43 +1,10 @@
 // The look-and-press controller's frames allocate nothing: looking at a carryable (highlighted),
-// looking at nothing, and carrying one that spins and glides. Every global operator new of this
-// program is counted while `g_counting` is set; outside that the replacements only pass through.
+// looking at nothing, and carrying one that spins and glides. This file holds the story tests' one
+// replacement of the global operator new (tests/support/CountedAllocations.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/story/PlayFixture.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/CountedAllocations.h"
 
 namespace {
 
@@ -46,11 +13,11 @@ using InteractionsAllocationTest = PlayFixture;
 // Allocations in 100 frames of the whole world, after a warm-up.
 long Counted(Engine::World& world, double dt) {
     world.Frames(30, dt);
-    g_allocations = 0;
-    g_counting = true;
+    TestSupport::allocationsCounted = 0;
+    TestSupport::countingAllocations = true;
     world.Frames(100, dt);
-    g_counting = false;
-    return g_allocations.load();
+    TestSupport::countingAllocations = false;
+    return TestSupport::allocationsCounted.load();
 }
 
 TEST_F(InteractionsAllocationTest, LookingAndCarryingFramesAllocateNothing) {
