@@ -23,13 +23,39 @@ void TouchControls::Interact() {
 }
 
 void TouchControls::OnDisable() {
-    Release();
+    ReleaseStick();
+    view_ = {};
 }
 
-void TouchControls::Release() {
-    drag_ = Drag::None;
+TouchControls::Drag TouchControls::drag() const {
+    if (stick_.held && stick_.byPointer) return Drag::Stick;
+    if (view_.held && view_.byPointer) return Drag::Look;
+    return Drag::None;
+}
+
+bool TouchControls::Owns(const Hold& h, bool byPointer, int64_t finger) {
+    return h.held && h.byPointer == byPointer && (byPointer || h.finger == finger);
+}
+
+void TouchControls::ReleaseStick() {
+    stick_ = {};
     if (FirstPersonController* m = mover.Get()) m->stick = {};
     PlaceStick({}, {}, false);
+}
+
+void TouchControls::LetGo(bool byPointer, int64_t finger) {
+    if (Owns(stick_, byPointer, finger)) ReleaseStick();
+    if (Owns(view_, byPointer, finger)) view_ = {};
+}
+
+void TouchControls::Press(bool byPointer, int64_t finger, Vector2 at) {
+    LetGo(byPointer, finger); // a press whose release was never seen
+    // A finger on a button is that button's; the stick and the look area take the rest.
+    if (UiEventSystem::HitTest(world(), at)) return;
+    const float w = static_cast<float>(Screen::width());
+    Hold* h = at.x < w * stickZoneWidth ? &stick_ : (at.x >= w / 2 ? &view_ : nullptr);
+    if (!h || h->held) return; // the finger already there keeps it
+    *h = {true, byPointer, finger, at, at};
 }
 
 void TouchControls::PlaceStick(Vector2 origin, Vector2 knob, bool visible) {
@@ -50,32 +76,48 @@ void TouchControls::PlaceStick(Vector2 origin, Vector2 knob, bool visible) {
 
 void TouchControls::Update() {
     const Vector3 p3 = Input::mousePosition();
-    const Vector2 p{p3.x, p3.y};
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Vector2 pointer{p3.x, p3.y};
+    const std::vector<Touch>& touches = Input::Touches();
 
-    if (Input::GetMouseButtonDown(0)) {
-        Release();
-        // A finger on a button is that button's; the stick and the look area take the rest.
-        if (!UiEventSystem::HitTest(world(), p)) {
-            drag_ = p.x < w * stickZoneWidth ? Drag::Stick : (p.x >= w / 2 ? Drag::Look : Drag::None);
-            origin_ = last_ = p;
+    if (Input::GetMouseButtonDown(0)) Press(true, 0, pointer);
+    if (!Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0)) LetGo(true, 0);
+    // The other fingers; the one that is the pointer was handled above.
+    for (const Touch& t : touches) {
+        if (t.pointer) continue;
+        if (t.phase == Touch::Phase::Began)
+            Press(false, t.id, t.position);
+        else if (t.phase == Touch::Phase::Ended)
+            LetGo(false, t.id);
+    }
+
+    // Where a hold's finger is now; false once it has left the touch list without its end.
+    auto at = [&](const Hold& h, Vector2& out) {
+        if (h.byPointer) {
+            out = pointer;
+            return true;
         }
-    }
-    if (drag_ != Drag::None && !Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0)) {
-        Release();
-        return;
-    }
-    if (drag_ == Drag::Stick) {
-        const float radius = std::max(1.0f, stickRadius * h);
-        Vector2 d = (p - origin_) * (1 / radius);
+        for (const Touch& t : touches)
+            if (t.id == h.finger && !t.pointer) {
+                out = t.position;
+                return true;
+            }
+        return false;
+    };
+    Vector2 p;
+    if (stick_.held && !at(stick_, p)) ReleaseStick();
+    if (stick_.held) {
+        const float radius = std::max(1.0f, stickRadius * static_cast<float>(Screen::height()));
+        Vector2 d = (p - stick_.origin) * (1 / radius);
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (len > 1) d = d * (1 / len);
         if (FirstPersonController* m = mover.Get()) m->stick = d;
-        PlaceStick(origin_, origin_ + d * radius, true);
-    } else if (drag_ == Drag::Look) {
-        if (MouseLook* l = look.Get()) l->AddLook((p - last_) * lookScale);
+        PlaceStick(stick_.origin, stick_.origin + d * radius, true);
     }
-    last_ = p;
+    if (view_.held && !at(view_, p)) view_ = {};
+    if (view_.held) {
+        if (MouseLook* l = look.Get()) l->AddLook((p - view_.last) * lookScale);
+        view_.last = p;
+    }
 }
 
 } // namespace Engine

@@ -193,6 +193,12 @@ Vector2 Input::PadStick() {
     return s ? s->PadStick() : Vector2{};
 }
 
+const std::vector<Touch>& Input::Touches() {
+    static const std::vector<Touch> none;
+    auto* s = Current();
+    return s ? s->TouchesThisFrame() : none;
+}
+
 const std::string& Input::inputString() {
     static const std::string empty;
     auto* s = Current();

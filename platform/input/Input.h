@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Vector3.h"
 
@@ -45,6 +46,17 @@ KeyCode PadKey(PadButton button);
 bool ParsePadButton(std::string_view name, PadButton& out);
 constexpr int kMouseButtonCount = 3; // 0 primary (also a touch), 1 secondary, 2 middle
 
+// A finger on a touch screen this frame. Each finger changes phase at most once per frame, as a key
+// does: a finger that goes down and up between two frames reads Began in one and Ended in the next.
+struct Touch {
+    enum class Phase : uint8_t { Began, Moved, Stationary, Ended };
+    int64_t id = 0;   // the backend's finger id, the same for as long as the finger stays down
+    Vector2 position; // pixels, bottom-left origin, as mousePosition
+    Phase phase = Phase::Began;
+    bool pointer = false; // this finger is also the pointer (button 0), as the first finger down is
+};
+constexpr int kMaxTouches = 10; // fingers down at once; more are a broken report
+
 // Names as the driver and the settings file write them ("E", "Space", "Escape", "Up", "7", "F1").
 // Case-insensitive; surrounding blanks are ignored; a few aliases ("Enter", "Esc", "UpArrow", "Alpha7")
 // are accepted. Returns false (and leaves `out` alone) on an unknown name; the caller logs it with
@@ -74,6 +86,8 @@ public:
     static Vector2 LookDelta();
     // The left stick of a game controller, each axis -1..1 (x right, y up), dead zone already taken out.
     static Vector2 PadStick();
+    // The fingers down this frame, in the order they went down, and those lifted this frame (Ended).
+    static const std::vector<Touch>& Touches();
     // UTF-8 text typed this frame.
     static const std::string& inputString();
 

@@ -71,6 +71,16 @@ void InputSystem::Queue(InputEvent e) {
             return;
         }
         break;
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp:
+        if (!Finite(e.value)) {
+            Debug::LogWarning("Input: finger " + std::to_string(e.finger) +
+                              " at a position that is not a number (" + Describe(e.value) +
+                              "); the event was dropped");
+            return;
+        }
+        break;
     case K::Text:
         if (!Utf8::IsValid(e.text)) {
             Debug::LogWarning("Input: typed text is not valid UTF-8; the broken bytes were replaced");
@@ -134,6 +144,25 @@ void InputSystem::QueueTap(Vector2 p) {
     QueueMouseUp(0);
 }
 
+void InputSystem::QueueTouchDown(int64_t finger, Vector2 p, bool isPointer) {
+    InputEvent e{InputEvent::Kind::TouchDown, KeyCode::None, 0, p, {}};
+    e.finger = finger;
+    e.pointer = isPointer;
+    Queue(std::move(e));
+}
+
+void InputSystem::QueueTouchMove(int64_t finger, Vector2 p) {
+    InputEvent e{InputEvent::Kind::TouchMove, KeyCode::None, 0, p, {}};
+    e.finger = finger;
+    Queue(std::move(e));
+}
+
+void InputSystem::QueueTouchUp(int64_t finger, Vector2 p) {
+    InputEvent e{InputEvent::Kind::TouchUp, KeyCode::None, 0, p, {}};
+    e.finger = finger;
+    Queue(std::move(e));
+}
+
 bool InputSystem::SetScreenSize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide) {
         Debug::LogWarning("Input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
@@ -190,6 +219,36 @@ Vector2 InputSystem::MouseUpPosition(int button) const {
     return mouse_[static_cast<size_t>(button)].upAt;
 }
 
+Touch* InputSystem::FindTouch(int64_t finger) {
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.id == finger; });
+    return it == touches_.end() ? nullptr : &*it;
+}
+
+// Returns whether the finger went down or up, after which its later events wait for the next frame.
+bool InputSystem::ApplyTouch(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    Touch* t = FindTouch(e.finger);
+    if (e.kind == K::TouchDown) {
+        if (t) return false; // already down: a repeated report
+        if (static_cast<int>(touches_.size()) >= kMaxTouches) {
+            Debug::LogWarning("Input: more than " + std::to_string(kMaxTouches) + " fingers down; finger " +
+                              std::to_string(e.finger) + " was ignored");
+            return false;
+        }
+        touches_.push_back({e.finger, e.value, Touch::Phase::Began, e.pointer});
+        return true;
+    }
+    if (!t) return false; // a finger never seen down (or one of too many)
+    t->position = e.value;
+    if (e.kind == K::TouchUp) {
+        t->phase = Touch::Phase::Ended;
+        return true;
+    }
+    if (t->phase == Touch::Phase::Stationary) t->phase = Touch::Phase::Moved;
+    return false;
+}
+
 void InputSystem::OnFrameBegin(World&) {
     for (uint8_t& k : keys_)
         k &= kHeld;
@@ -197,6 +256,9 @@ void InputSystem::OnFrameBegin(World&) {
         m.bits &= kHeld;
     look_ = {};
     text_.clear();
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (Touch& t : touches_)
+        t.phase = Touch::Phase::Stationary;
 
     using K = InputEvent::Kind;
     auto pending = std::move(queue_);
@@ -204,7 +266,8 @@ void InputSystem::OnFrameBegin(World&) {
     std::vector<InputEvent> later;
     std::array<bool, kKeyCodeCount> keyDone{}; // changed this frame, or a change of it already waits
     std::array<bool, kMouseButtonCount> buttonDone{};
-    bool pointerWaits = false; // a button changed (or a change waits): later pointer events wait
+    bool pointerWaits = false;        // a button changed (or a change waits): later pointer events wait
+    std::vector<int64_t> fingersDone; // went down or up this frame: their later events wait
 
     for (InputEvent& e : pending) {
         switch (e.kind) {
@@ -264,6 +327,14 @@ void InputSystem::OnFrameBegin(World&) {
             break;
         case K::ScreenSize:
             SetScreenSize(static_cast<int>(e.value.x), static_cast<int>(e.value.y));
+            break;
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp:
+            if (std::find(fingersDone.begin(), fingersDone.end(), e.finger) != fingersDone.end())
+                later.push_back(std::move(e));
+            else if (ApplyTouch(e))
+                fingersDone.push_back(e.finger);
             break;
         }
     }

@@ -6,7 +6,9 @@
 // its press) waits in the queue for the next frame, so GetKeyDown and GetKeyUp each get their own
 // frame. The pointer is stricter: after one button change, every later pointer event (moves and
 // other buttons) waits for the next frame, so in the frame of a press or a release mousePosition is
-// where it happened, and two queued taps are played one after the other at their own places.
+// where it happened, and two queued taps are played one after the other at their own places. A touch
+// waits only for its own finger: after its finger went down or up, that finger's later events wait,
+// while other fingers go on in the same frame.
 #include <array>
 #include <string>
 #include <vector>
@@ -31,13 +33,18 @@ struct InputEvent {
         Look,
         Text,
         ScreenSize,
-        PadStick
+        PadStick,
+        TouchDown,
+        TouchMove,
+        TouchUp
     };
     Kind kind = Kind::PointerMove;
     KeyCode key = KeyCode::None; // KeyDown, KeyUp
     int button = 0;              // MouseDown, MouseUp
     Vector2 value; // PointerMove: bottom-left pixels; Look: delta; ScreenSize: width, height; PadStick: -1..1
-    std::string text; // Text
+    std::string text;     // Text
+    int64_t finger = 0;   // TouchDown, TouchMove, TouchUp; value is then the finger's bottom-left pixels
+    bool pointer = false; // TouchDown: the finger is also the pointer
 };
 
 struct ScreenSize {
@@ -62,6 +69,11 @@ public:
     void QueuePadStick(Vector2 axes);
     // A touch: move there, press, release (down in the next frame, up in the one after).
     void QueueTap(Vector2 bottomLeftPixels);
+    // A finger of a touch screen, by the backend's id. These fill the touch list only; a backend moves
+    // the pointer and presses button 0 for the finger that is the pointer as well.
+    void QueueTouchDown(int64_t finger, Vector2 bottomLeftPixels, bool isPointer);
+    void QueueTouchMove(int64_t finger, Vector2 bottomLeftPixels);
+    void QueueTouchUp(int64_t finger, Vector2 bottomLeftPixels);
     size_t QueuedCount() const { return queue_.size(); }
 
     // Takes effect at once, for a window resize reported outside the frame. Returns false (logged)
@@ -89,6 +101,7 @@ public:
     Vector2 PointerPosition() const { return pointer_; }
     Vector2 LookDelta() const { return look_; }
     const std::string& TextThisFrame() const { return text_; }
+    const std::vector<Touch>& TouchesThisFrame() const { return touches_; }
     Vector2 PadStick() const { return stick_; }
     // The player's last press was a key or a pad button rather than the pointer: the UI then shows
     // which button has the focus. A pointer press hides it again.
@@ -109,6 +122,8 @@ private:
 
     bool Flag(KeyCode key, uint8_t bit) const;
     bool MouseFlag(int button, uint8_t bit) const;
+    Touch* FindTouch(int64_t finger);
+    bool ApplyTouch(const InputEvent& e);
 
     std::vector<InputEvent> queue_;
     std::array<uint8_t, kKeyCodeCount> keys_{};
@@ -118,6 +133,7 @@ private:
     Vector2 stick_;
     bool navigating_ = false;
     std::string text_;
+    std::vector<Touch> touches_;
     ScreenSize screen_;
 };
 

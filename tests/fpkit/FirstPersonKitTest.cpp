@@ -68,6 +68,8 @@ protected:
         Frames(2);
     }
 
+    void WalkAndLookAtOnce(bool walkFirst);
+
     World world;
     FirstPersonRig rig;
 };
@@ -283,6 +285,135 @@ TEST_F(FirstPersonKitTest, AFingerOnTheLeftWalksLikeAStickAndOnTheRightTurnsTheV
     EXPECT_NEAR(rig.look->yaw(), 100 * rig.look->sensitivity, 1e-3f);
     input().QueueMouseUp(0);
     Frames(1);
+}
+
+// Fingers as the window backend reports them: every finger in the touch list, the first one down
+// also the pointer with button 0.
+struct Fingers {
+    explicit Fingers(InputSystem& input) : in(input) {}
+    InputSystem& in;
+    int64_t pointer = -1;
+    Vector2 at[8];
+    void Down(int64_t id, Vector2 p) {
+        at[id] = p;
+        if (pointer < 0) {
+            pointer = id;
+            in.QueuePointerMove(p);
+            in.QueueMouseDown(0);
+        }
+        in.QueueTouchDown(id, p, id == pointer);
+    }
+    void Move(int64_t id, Vector2 by) {
+        at[id] = at[id] + by;
+        if (id == pointer) in.QueuePointerMove(at[id]);
+        in.QueueTouchMove(id, at[id]);
+    }
+    void Up(int64_t id) {
+        if (id == pointer) {
+            in.QueueMouseUp(0);
+            pointer = -1;
+        }
+        in.QueueTouchUp(id, at[id]);
+    }
+};
+
+// One thumb walks and the other looks in the same frames, and each lets go on its own; the one that
+// went down first is the pointer.
+void FirstPersonKitTest::WalkAndLookAtOnce(bool walkFirst) {
+    const float h = 720;
+    const Vector2 left{200, 200}, right{900, 360};
+    Frames(5);
+    Fingers f(input());
+    const int64_t walk = walkFirst ? 1 : 2, view = walkFirst ? 2 : 1;
+    f.Down(1, walkFirst ? left : right);
+    f.Down(2, walkFirst ? right : left);
+    Frames(1);
+    EXPECT_TRUE(rig.touch->walking());
+    EXPECT_TRUE(rig.touch->looking());
+    EXPECT_EQ(rig.touch->drag(), walkFirst ? TouchControls::Drag::Stick : TouchControls::Drag::Look);
+
+    // Both thumbs move in the same frames: forward by a full push, and the view 100 px right.
+    const float startYaw = rig.look->yaw();
+    f.Move(walk, {0, rig.touch->stickRadius * h});
+    for (int i = 0; i < 4; ++i) {
+        f.Move(view, {25, 0});
+        Frames(1);
+        EXPECT_NEAR(rig.mover->stick.y, 1, 1e-4f);
+    }
+    Frames(1); // the view applies what it was given in the frame after
+    EXPECT_NEAR(rig.look->yaw() - startYaw, 100 * rig.look->sensitivity, 1e-3f);
+    Frames(30);
+    EXPECT_GT(Feet().z, 0.3f) << "the stick walks while the other thumb looks";
+
+    // The walking thumb lifts: the player stops and the view still follows the other thumb.
+    f.Up(walk);
+    Frames(1);
+    EXPECT_FALSE(rig.touch->walking());
+    EXPECT_EQ(rig.mover->stick, (Vector2{0, 0}));
+    const float turned = rig.look->yaw();
+    f.Move(view, {50, 0});
+    Frames(2);
+    EXPECT_NEAR(rig.look->yaw() - turned, 50 * rig.look->sensitivity, 1e-3f);
+
+    // It comes down again and walks while the view thumb stays; then the view thumb lifts alone.
+    f.Down(walk, left);
+    Frames(1);
+    f.Move(walk, {0, rig.touch->stickRadius * h});
+    Frames(2);
+    EXPECT_TRUE(rig.touch->walking());
+    EXPECT_NEAR(rig.mover->stick.y, 1, 1e-4f);
+    f.Up(view);
+    Frames(1);
+    EXPECT_FALSE(rig.touch->looking());
+    EXPECT_NEAR(rig.mover->stick.y, 1, 1e-4f) << "lifting the view thumb leaves the stick alone";
+    const float before = Feet().z;
+    Frames(20);
+    EXPECT_GT(Feet().z, before + 0.2f);
+    f.Up(walk);
+    Frames(2);
+    EXPECT_FALSE(rig.touch->walking());
+    EXPECT_EQ(rig.touch->drag(), TouchControls::Drag::None);
+    EXPECT_EQ(rig.mover->stick, (Vector2{0, 0}));
+}
+
+TEST_F(FirstPersonKitTest, TwoThumbsWalkAndLookAtOnceWhenTheWalkingOneWentDownFirst) {
+    WalkAndLookAtOnce(true);
+}
+
+TEST_F(FirstPersonKitTest, TwoThumbsWalkAndLookAtOnceWhenTheLookingOneWentDownFirst) {
+    WalkAndLookAtOnce(false);
+}
+
+TEST_F(FirstPersonKitTest, ASecondFingerLeavesButtonsAndAZoneAlreadyHeldAlone) {
+    Frames(5);
+    Fingers f(input());
+    f.Down(1, {200, 200}); // the stick
+    Frames(1);
+    f.Move(1, {30, 0});
+    Frames(1);
+    const Vector2 push = rig.mover->stick;
+    const float yaw = rig.look->yaw();
+    // On the interact button, in the stick zone the first finger holds, and in the strip between the
+    // zones: none of them walks or looks.
+    f.Down(2, UiEventSystem::ScreenCenter(rig.interactButton->gameObject()));
+    f.Down(3, {100, 500});
+    f.Down(4, {1280 * 0.45f, 300});
+    Frames(1);
+    for (int64_t id : {2, 3, 4})
+        f.Move(id, {40, 40});
+    Frames(2);
+    EXPECT_FALSE(rig.touch->looking());
+    EXPECT_EQ(rig.mover->stick, push) << "the stick stays with its own finger";
+    EXPECT_EQ(rig.look->yaw(), yaw);
+    // Their ups let go of nothing that is not theirs.
+    for (int64_t id : {2, 3, 4})
+        f.Up(id);
+    Frames(2);
+    EXPECT_TRUE(rig.touch->walking());
+    EXPECT_EQ(rig.mover->stick, push);
+    f.Up(1);
+    Frames(2);
+    EXPECT_FALSE(rig.touch->walking());
 }
 
 TEST_F(FirstPersonKitTest, ThePointerIsHeldWhilePlayingAndLetGoOnPauseAndEscape) {

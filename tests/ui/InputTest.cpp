@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
 #include "tests/support/engine/EngineReset.h"
+#include "tests/support/engine/InputSupport.h"
 
 using namespace Engine;
 
@@ -196,6 +197,8 @@ TEST_F(InputTest, BadEventsAreLoggedAndDropped) {
         {"zero screen", {K::ScreenSize, KeyCode::None, 0, {0, 720}, {}}, "not usable"},
         {"negative screen", {K::ScreenSize, KeyCode::None, 0, {-5, -5}, {}}, "not usable"},
         {"huge screen", {K::ScreenSize, KeyCode::None, 0, {1e9f, 720}, {}}, "not usable"},
+        {"finger at NaN", {K::TouchDown, KeyCode::None, 0, {NAN, 4}, {}}, "not a number"},
+        {"finger moved to infinity", {K::TouchMove, KeyCode::None, 0, {0, -INFINITY}, {}}, "not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,6 +211,94 @@ TEST_F(InputTest, BadEventsAreLoggedAndDropped) {
     Frame();
     EXPECT_EQ(Screen::width(), 1280);
     EXPECT_EQ(Input::mousePosition(), Vector3(0, 0, 0));
+}
+
+TEST_F(InputTest, EachFingerChangesOnceAFrameWithoutHoldingBackTheOthers) {
+    struct Step {
+        char what; // D down, P down as the pointer, M move, U up
+        int64_t finger;
+        Vector2 at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> queued; // all between two frames
+        std::vector<const char*> frames;
+    };
+    const Case cases[] = {
+        {"two fingers down together",
+         {{'P', 1, {10, 20}}, {'D', 2, {900, 30}}},
+         {"1B*10,20 2B900,30", "1S*10,20 2S900,30"}},
+        {"one finger's quick tap waits for its own next frame, not the other's",
+         {{'D', 1, {10, 10}},
+          {'M', 1, {20, 20}},
+          {'U', 1, {30, 30}},
+          {'D', 2, {500, 500}},
+          {'M', 2, {510, 520}}},
+         {"1B10,10 2B500,500", "1E30,30 2M510,520", "2S510,520"}},
+        {"the same id down again after its up",
+         {{'D', 7, {1, 1}}, {'U', 7, {2, 2}}, {'D', 7, {300, 300}}},
+         {"7B1,1", "7E2,2", "7B300,300", "7S300,300"}},
+        {"a second report of a finger already down changes nothing",
+         {{'D', 3, {5, 5}}, {'D', 3, {50, 50}}},
+         {"3B5,5", "3S5,5"}},
+        {"a move or an up of a finger never down", {{'M', 4, {5, 5}}, {'U', 4, {5, 5}}}, {"", ""}},
+        {"ids the backend makes up are kept as they are",
+         {{'D', -1, {1, 1}}, {'D', 1LL << 40, {2, 2}}},
+         {"-1B1,1 1099511627776B2,2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        fresh.MakeCurrent();
+        InputSystem& in = Input::System(fresh);
+        for (const Step& s : c.queued) {
+            if (s.what == 'D' || s.what == 'P') in.QueueTouchDown(s.finger, s.at, s.what == 'P');
+            if (s.what == 'M') in.QueueTouchMove(s.finger, s.at);
+            if (s.what == 'U') in.QueueTouchUp(s.finger, s.at);
+        }
+        for (const char* expected : c.frames) {
+            fresh.Frame(1.0 / 60);
+            EXPECT_EQ(TestSupport::TouchesText(), expected);
+        }
+        // The list alone never moves the pointer or presses: the backend does that for its finger.
+        EXPECT_EQ(MouseFlags(0), "---");
+        EXPECT_EQ(Input::mousePosition(), Vector3(0, 0, 0));
+    }
+    world.MakeCurrent();
+}
+
+TEST_F(InputTest, MovesAcrossFramesMarkOnlyTheFingerThatMoved) {
+    input.QueueTouchDown(1, {100, 100}, true);
+    input.QueueTouchDown(2, {900, 100}, false);
+    Frame();
+    input.QueueTouchMove(2, {950, 120});
+    input.QueueTouchMove(2, {960, 130});
+    Frame();
+    EXPECT_EQ(TestSupport::TouchesText(), "1S*100,100 2M960,130");
+    input.QueueTouchUp(1, {110, 100});
+    Frame();
+    EXPECT_EQ(TestSupport::TouchesText(), "1E*110,100 2S960,130");
+    Frame();
+    EXPECT_EQ(TestSupport::TouchesText(), "2S960,130");
+}
+
+TEST_F(InputTest, FingersBeyondTheLimitAreLoggedAndIgnored) {
+    ScopedLogCapture cap;
+    for (int i = 0; i <= kMaxTouches; ++i)
+        input.QueueTouchDown(i, {static_cast<float>(i), 0}, i == 0);
+    input.QueueTouchMove(kMaxTouches, {1, 1});
+    Frame();
+    EXPECT_EQ(Input::Touches().size(), static_cast<size_t>(kMaxTouches));
+    EXPECT_EQ(cap->Count("fingers down"), 1u);
+    EXPECT_EQ(Input::Touches().back().id, kMaxTouches - 1) << "the finger too many stays out";
+    // Once one lifts, a new finger fits again.
+    input.QueueTouchUp(3, {});
+    Frame();
+    Frame();
+    input.QueueTouchDown(42, {5, 5}, false);
+    Frame();
+    EXPECT_EQ(Input::Touches().back().id, 42);
+    EXPECT_EQ(Input::Touches().size(), static_cast<size_t>(kMaxTouches));
 }
 
 TEST_F(InputTest, BrokenTypedTextIsRepaired) {
@@ -233,6 +324,7 @@ TEST_F(InputTest, QueriesOutsideTheRangeReadAsNotPressed) {
 TEST(InputWithoutSystem, ReadsNothingAndTheDefaultScreen) {
     World world; // no input system was ever added
     world.Frame(1.0 / 60);
+    EXPECT_TRUE(Input::Touches().empty());
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::E));
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::anyKeyDown());

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
+#include "tests/support/engine/InputSupport.h"
 
 namespace {
 
@@ -113,6 +114,58 @@ TEST_F(SdlEvents, AClickPressesTheButtonDrawnUnderItAfterAResize) {
     for (int i = 0; i < 3; ++i)
         Step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlEvents, EveryFingerIsInTheTouchListAndOnlyTheFirstDownIsThePointer) {
+    using F = SdlInput::FingerChange;
+    // Fractions of the 1280 x 720 window from its top-left corner, as SDL reports fingers.
+    SdlInput::SimulateFinger(*window, 10, 0.2f, 0.75f, F::Down);
+    SdlInput::SimulateFinger(*window, 11, 0.75f, 0.5f, F::Down);
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "10B*256,180 11B960,360");
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(256, 180, 0));
+
+    // The second finger moves alone: the list follows it, the pointer stays with the first.
+    SdlInput::SimulateFinger(*window, 11, 0.8f, 0.25f, F::Move);
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "10S*256,180 11M1024,540");
+    EXPECT_EQ(Input::mousePosition(), Vector3(256, 180, 0));
+
+    // The first lifts while the second moves on; a finger down next is the pointer, the second is not.
+    SdlInput::SimulateFinger(*window, 10, 0.2f, 0.75f, F::Up);
+    SdlInput::SimulateFinger(*window, 11, 0.8f, 0.5f, F::Move);
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "10E*256,180 11M1024,360");
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    SdlInput::SimulateFinger(*window, 12, 0.1f, 0.5f, F::Down);
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "11S1024,360 12B*128,360");
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(128, 360, 0));
+
+    // A second down of a finger already down and an up of one never seen add nothing.
+    SdlInput::SimulateFinger(*window, 11, 0.5f, 0.5f, F::Down);
+    SdlInput::SimulateFinger(*window, 99, 0.5f, 0.5f, F::Up);
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "11S1024,360 12S*128,360");
+
+    // Going to the background lifts every finger.
+    SdlInput::Simulate(*window, SdlInput::WindowChange::FocusLost);
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "11E-1,-1 12E*-1,-1");
+    Step();
+    EXPECT_EQ(TestSupport::TouchesText(), "");
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    SdlInput::Simulate(*window, SdlInput::WindowChange::FocusGained);
+    Step();
+
+    // A driven window plays alone: the player's fingers reach nothing.
+    SdlInput::SimulateFinger(*window, 13, 0.5f, 0.5f, F::Down);
+    input->Poll(world, false);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(TestSupport::TouchesText(), "");
+    EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 TEST_F(SdlEvents, ADrivenWindowIgnoresThePlayersInput) {

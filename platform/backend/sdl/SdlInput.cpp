@@ -285,6 +285,9 @@ void SdlInput::ReleaseAll(World& world) {
             mouseDown_[b] = false;
         }
     finger_ = -1;
+    for (long long id : fingers_)
+        input.QueueTouchUp(id, {-1, -1});
+    fingers_.clear();
     stickRaw_ = {};
 }
 
@@ -326,6 +329,21 @@ void SdlInput::SimulateMouseButton(const SdlWindow& window, int x, int y, bool d
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = x;
     e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::SimulateFinger(const SdlWindow& window, long long finger, float x, float y,
+                              FingerChange change) {
+    SDL_Event e{};
+    e.type = change == FingerChange::Down ? SDL_FINGERDOWN
+             : change == FingerChange::Up ? SDL_FINGERUP
+                                          : SDL_FINGERMOTION;
+    e.tfinger.windowID = SDL_GetWindowID(window.Handle());
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = change == FingerChange::Up ? 0.0f : 1.0f;
     SDL_PushEvent(&e);
 }
 
@@ -496,12 +514,29 @@ SdlInput::Pump SdlInput::Poll(World& world, bool forward) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (!forward) break;
-            if (finger_ < 0 && e.type == SDL_FINGERDOWN) finger_ = static_cast<long long>(e.tfinger.fingerId);
-            if (static_cast<long long>(e.tfinger.fingerId) != finger_) break; // other fingers do not steer
+            const auto id = static_cast<long long>(e.tfinger.fingerId);
             int dw = 0, dh = 0;
             window_.DrawableSize(dw, dh);
             Vector2 at =
                 input.FromTopLeft(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
+            if (finger_ < 0 && e.type == SDL_FINGERDOWN) finger_ = id;
+            const bool isPointer = id == finger_;
+            // Every finger is in the touch list, so two thumbs can walk and look at once.
+            auto known = std::find(fingers_.begin(), fingers_.end(), id);
+            if (e.type == SDL_FINGERDOWN) {
+                if (known == fingers_.end()) {
+                    fingers_.push_back(id);
+                    input.QueueTouchDown(id, at, isPointer);
+                }
+            } else if (known != fingers_.end()) {
+                if (e.type == SDL_FINGERUP) {
+                    fingers_.erase(known);
+                    input.QueueTouchUp(id, at);
+                } else {
+                    input.QueueTouchMove(id, at);
+                }
+            }
+            if (!isPointer) break; // only the first finger moves the pointer and presses
             input.QueuePointerMove(at);
             if (e.type == SDL_FINGERDOWN) {
                 ShowKeyboard(text_.PointerDown(world, at));

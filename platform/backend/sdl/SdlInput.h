@@ -1,8 +1,9 @@
 #pragma once
 // SDL's events into the world's input system: keys (by their place on the keyboard, so WASD works on
-// any layout), the mouse, one finger as the pointer, typed text into the focused name field, and the
-// window's own events: resizes report the new size at once, so hit tests follow what is drawn; losing
-// focus or being minimised pauses the game, as a phone app sent to the background is.
+// any layout), the mouse, the fingers (each in the touch list, the first one down also the pointer),
+// typed text into the focused name field, and the window's own events: resizes report the new size at
+// once, so hit tests follow what is drawn; losing focus or being minimised pauses the game, as a phone
+// app sent to the background is.
 //
 // Game controllers (SDL's game controller API) are opened as they are plugged in; their buttons become
 // the pad keys (B and Back the back key, Escape) and the left stick the pad stick.
@@ -59,6 +60,10 @@ public:
     static void SimulateKey(int scancode, bool down, bool alt = false);
     static void SimulateMouseButton(const SdlWindow& window, int x, int y,
                                     bool down); // window points, top-left
+    enum class FingerChange { Down, Move, Up };
+    // x and y are fractions of the window, top-left, as SDL reports a finger.
+    static void SimulateFinger(const SdlWindow& window, long long finger, float x, float y,
+                               FingerChange change);
 
     // A virtual game controller for tests, as if one were plugged in (the next Poll opens it).
     // Returns false (with SDL's reason in `error`) where SDL cannot make one.
@@ -86,7 +91,8 @@ private:
     bool background_ = false;
     bool keyDown_[kKeyCodeCount] = {};
     bool mouseDown_[kMouseButtonCount] = {};
-    long long finger_ = -1; // the SDL id of the finger that is the pointer
+    long long finger_ = -1;          // the SDL id of the finger that is the pointer
+    std::vector<long long> fingers_; // every finger down, in the touch list
     bool captured_ = false;
     struct Pad {
         void* handle; // SDL_GameController*
