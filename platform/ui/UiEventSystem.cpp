@@ -95,10 +95,26 @@ Vector2 UiEventSystem::ScreenCenter(const GameObject* go) {
     return RectTransform::ScreenRectOf(go).Center();
 }
 
+void UiEventSystem::ShowPressed(Button* b) {
+    if (!b) return;
+    bool pressed = held_.Get() == b && heldOver_;
+    for (const FingerHold& h : fingers_)
+        pressed = pressed || (h.over && h.button.Get() == b);
+    b->lookPressed_ = pressed;
+}
+
 void UiEventSystem::SetHeld(Button* b) {
-    if (Button* old = held_.Get()) old->lookPressed_ = false;
+    Button* old = held_.Get();
     held_ = b;
-    if (b) b->lookPressed_ = true;
+    heldOver_ = b != nullptr;
+    ShowPressed(old);
+    ShowPressed(b);
+}
+
+Button* UiEventSystem::FingerButton(int64_t finger) const {
+    for (const FingerHold& h : fingers_)
+        if (h.finger == finger) return h.button.Get();
+    return nullptr;
 }
 
 void UiEventSystem::OnPreUpdate(World& world) {
@@ -108,14 +124,46 @@ void UiEventSystem::OnPreUpdate(World& world) {
         SetHeld(HitTest(world, input->MouseDownPosition(0)));
     } else if (Button* b = held_.Get(); b && input->MouseHeld(0)) {
         // Shown pressed only while the finger is still over it, as a release there would press it.
-        b->lookPressed_ = HitTest(world, input->PointerPosition()) == b;
+        heldOver_ = HitTest(world, input->PointerPosition()) == b;
+        ShowPressed(b);
     }
     if (input->MouseUp(0)) {
         Button* b = held_.Get();
         SetHeld(nullptr);
         if (b && HitTest(world, input->MouseUpPosition(0)) == b) b->Press();
     }
+    FollowFingers(world, input->TouchesThisFrame());
     SteerFocus(world, *input);
+}
+
+void UiEventSystem::FollowFingers(World& world, const std::vector<Touch>& touches) {
+    for (const Touch& t : touches) {
+        if (t.pointer) continue; // the pointer's finger presses through button 0 above
+        auto hold = std::find_if(fingers_.begin(), fingers_.end(),
+                                 [&](const FingerHold& h) { return h.finger == t.id; });
+        if (t.phase == Touch::Phase::Began) {
+            if (hold != fingers_.end()) { // a down whose up was never seen
+                Button* old = hold->button.Get();
+                fingers_.erase(hold);
+                ShowPressed(old);
+            }
+            if (Button* b = HitTest(world, t.position)) {
+                fingers_.push_back({t.id, b, true});
+                ShowPressed(b);
+            }
+            continue;
+        }
+        if (hold == fingers_.end()) continue; // went down on no button
+        Button* b = hold->button.Get();
+        if (t.phase == Touch::Phase::Ended) {
+            fingers_.erase(hold);
+            ShowPressed(b);
+            if (b && HitTest(world, t.position) == b) b->Press();
+        } else {
+            hold->over = b && HitTest(world, t.position) == b;
+            ShowPressed(b);
+        }
+    }
 }
 
 std::vector<Button*> UiEventSystem::FocusCandidates(const World& world) {

@@ -1,7 +1,9 @@
 #pragma once
 // Turns the pointer into button presses, in the frame's UI phase (after fixed steps, before Update).
 // A press is a pointer down and a pointer up over the same button: the button under the pointer
-// when it went down must still be the one hit where it went up.
+// when it went down must still be the one hit where it went up. Every other finger in the input
+// layer's touch list presses the same way on its own (its down and its up, the same hit test), so
+// one thumb can hold the pointer down while the other taps a button.
 //
 // Hit test: every raycast target (an enabled Graphic with raycastTarget, and every Button's rect) on
 // an active object is considered in draw order: canvases bottom first (see Canvas), then each tree
@@ -18,6 +20,7 @@
 // focus to itself while a level's own buttons and its pause button on another canvas are all in
 // reach; the first step with none focused takes the first button in reading order. While a first-person view
 // holds the pointer the arrows walk, so the focus leaves them alone.
+#include <cstdint>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -79,13 +82,26 @@ public:
 
     // The button the primary pointer went down on and still holds, if any.
     Button* HeldButton() const { return held_.Get(); }
+    // The button a finger other than the pointer went down on and still holds, if any.
+    Button* FingerButton(int64_t finger) const;
 
 private:
+    // A finger that is not the pointer, holding the button it went down on.
+    struct FingerHold {
+        int64_t finger = 0;
+        Ref<Button> button;
+        bool over = true; // the finger is over its button now
+    };
     void SetHeld(Button* b);
+    void FollowFingers(World& world, const std::vector<Touch>& touches);
+    // A button looks pressed while any finger holding it (the pointer or another) is over it.
+    void ShowPressed(Button* b);
 
     void SteerFocus(World& world, const InputSystem& input);
 
     Ref<Button> held_;
+    bool heldOver_ = false; // the pointer is over held_
+    std::vector<FingerHold> fingers_;
     Ref<Button> focus_;
 };
 

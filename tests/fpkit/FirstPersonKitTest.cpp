@@ -24,8 +24,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEventSystem.h"
 #include "tests/support/engine/EngineReset.h"
+#include "tests/support/engine/InputSupport.h"
 
 using namespace Engine;
+using TestSupport::Fingers;
 
 namespace {
 
@@ -287,36 +289,6 @@ TEST_F(FirstPersonKitTest, AFingerOnTheLeftWalksLikeAStickAndOnTheRightTurnsTheV
     Frames(1);
 }
 
-// Fingers as the window backend reports them: every finger in the touch list, the first one down
-// also the pointer with button 0.
-struct Fingers {
-    explicit Fingers(InputSystem& input) : in(input) {}
-    InputSystem& in;
-    int64_t pointer = -1;
-    Vector2 at[8];
-    void Down(int64_t id, Vector2 p) {
-        at[id] = p;
-        if (pointer < 0) {
-            pointer = id;
-            in.QueuePointerMove(p);
-            in.QueueMouseDown(0);
-        }
-        in.QueueTouchDown(id, p, id == pointer);
-    }
-    void Move(int64_t id, Vector2 by) {
-        at[id] = at[id] + by;
-        if (id == pointer) in.QueuePointerMove(at[id]);
-        in.QueueTouchMove(id, at[id]);
-    }
-    void Up(int64_t id) {
-        if (id == pointer) {
-            in.QueueMouseUp(0);
-            pointer = -1;
-        }
-        in.QueueTouchUp(id, at[id]);
-    }
-};
-
 // One thumb walks and the other looks in the same frames, and each lets go on its own; the one that
 // went down first is the pointer.
 void FirstPersonKitTest::WalkAndLookAtOnce(bool walkFirst) {
@@ -414,6 +386,48 @@ TEST_F(FirstPersonKitTest, ASecondFingerLeavesButtonsAndAZoneAlreadyHeldAlone) {
     f.Up(1);
     Frames(2);
     EXPECT_FALSE(rig.touch->walking());
+}
+
+TEST_F(FirstPersonKitTest, AnotherFingerTapsTheInteractButtonWhileOneWalks) {
+    // The walking thumb went down first (the pointer), or after a thumb that looks (then the pointer
+    // looks and the tap is a third finger).
+    for (const bool walkerIsPointer : {true, false}) {
+        SCOPED_TRACE(walkerIsPointer ? "the walking finger is the pointer"
+                                     : "the looking finger is the pointer");
+        auto* probe = world.CreateGameObject("Probe")->AddComponent<KeyProbe>();
+        Frames(5);
+        Fingers f(input());
+        const int64_t walk = walkerIsPointer ? 1 : 2, view = walkerIsPointer ? 2 : 1, tap = 3;
+        if (!walkerIsPointer) f.Down(view, {900, 360});
+        f.Down(walk, {200, 200});
+        Frames(1);
+        f.Move(walk, {0, rig.touch->stickRadius * 720});
+        Frames(2);
+        ASSERT_NEAR(rig.mover->stick.y, 1, 1e-4f);
+        const float yaw = rig.look->yaw();
+
+        f.Down(tap, UiEventSystem::ScreenCenter(rig.interactButton->gameObject()));
+        Frames(1);
+        EXPECT_EQ(rig.interactButton->VisualState(), ButtonState::Pressed);
+        EXPECT_EQ(probe->downs, 0) << "the button presses on the finger's up";
+        f.Up(tap);
+        Frames(3);
+        EXPECT_EQ(probe->downs, 1) << "E went down once";
+        EXPECT_NEAR(rig.mover->stick.y, 1, 1e-4f) << "the walk goes on";
+        EXPECT_TRUE(rig.touch->walking());
+        EXPECT_EQ(rig.touch->looking(), !walkerIsPointer);
+        EXPECT_EQ(rig.look->yaw(), yaw) << "the tap turned nothing";
+        const float before = Feet().z;
+        Frames(20);
+        EXPECT_GT(Feet().z, before + 0.2f);
+
+        f.Up(walk);
+        if (!walkerIsPointer) f.Up(view);
+        Frames(2);
+        EXPECT_FALSE(rig.touch->walking());
+        EXPECT_FALSE(rig.touch->looking());
+        world.DestroyImmediate(probe->gameObject());
+    }
 }
 
 TEST_F(FirstPersonKitTest, ThePointerIsHeldWhilePlayingAndLetGoOnPauseAndEscape) {

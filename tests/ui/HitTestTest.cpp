@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "tests/support/engine/InputSupport.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace Engine;
@@ -301,21 +302,27 @@ TEST(UiPress, DriverTapGivenTopLeftPixelsPressesTheButtonDrawnThere) {
     EXPECT_EQ(s.playClicks, 1);
 }
 
-TEST(UiPress, ReleaseMustBeOverTheButtonThatWentDown) {
-    struct Case {
-        const char* what;
-        Vector2 down;
-        std::vector<Vector2> movesWhileHeld;
-        int play, quit;
-    };
+// Where a press went down and where it went while held; the pointer and other fingers share them.
+struct ReleaseCase {
+    const char* what;
+    Vector2 down;
+    std::vector<Vector2> movesWhileHeld;
+    int play, quit;
+};
+
+std::vector<ReleaseCase> ReleaseCases() {
     PressScene layout; // only for the points
-    const Case cases[] = {
+    return {
         {"down on Play, up on Quit", layout.onPlay, {layout.onQuit}, 0, 0},
         {"down on nothing, up on Play", layout.nowhere, {layout.onPlay}, 0, 0},
         {"slides off Play and back", layout.onPlay, {layout.nowhere, layout.onPlay}, 1, 0},
         {"slides off Play and stays off", layout.onPlay, {layout.onQuit, layout.nowhere}, 0, 0},
+        {"down on Play, up where it went down", layout.onPlay, {}, 1, 0},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(UiPress, ReleaseMustBeOverTheButtonThatWentDown) {
+    for (const ReleaseCase& c : ReleaseCases()) {
         SCOPED_TRACE(c.what);
         PressScene s;
         s.input.QueuePointerMove(c.down);
@@ -467,6 +474,176 @@ TEST(UiPress, ButtonRemovedWhileHeldIsForgotten) {
     s.Frame();
     EXPECT_EQ(s.playClicks, 0);
     EXPECT_EQ(s.quitClicks, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fingers that are not the pointer press buttons too, each on its own down and up.
+
+using TestSupport::Fingers;
+
+TEST(UiFingerPress, SecondFingerClicksWhileThePointerIsHeldElsewhere) {
+    PressScene s;
+    Fingers f(s.input);
+    f.Down(1, s.nowhere); // the pointer: a thumb on the walk stick
+    s.Frame();
+    f.Down(2, s.onPlay);
+    s.Frame();
+    EXPECT_EQ(s.ui.FingerButton(2), s.play);
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Pressed);
+    f.Move(2, {10, 5});
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 0) << "a press completes on the finger's up";
+    f.Up(2);
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 1);
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Normal);
+    EXPECT_EQ(s.ui.FingerButton(2), nullptr);
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 1);
+    EXPECT_TRUE(s.input.MouseHeld(0)) << "the pointer is still down";
+    EXPECT_EQ(s.ui.HeldButton(), nullptr);
+    f.Up(1);
+    s.Frame();
+
+    // The pointer holds Quit while another finger taps Play: each button gets its own click, when
+    // its own finger lifts.
+    f.Down(1, s.onQuit);
+    s.Frame();
+    f.Down(3, s.onPlay);
+    s.Frame();
+    f.Up(3);
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 2);
+    EXPECT_EQ(s.quitClicks, 0);
+    EXPECT_EQ(s.ui.HeldButton(), s.quit);
+    EXPECT_EQ(s.quit->VisualState(), ButtonState::Pressed);
+    f.Up(1);
+    s.Frame();
+    EXPECT_EQ(s.quitClicks, 1);
+    EXPECT_EQ(s.playClicks, 2);
+
+    // Two fingers beside the pointer tap both buttons in the same frames.
+    f.Down(1, s.nowhere);
+    f.Down(2, s.onPlay);
+    f.Down(3, s.onQuit);
+    s.Frame();
+    f.Up(2);
+    f.Up(3);
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 3);
+    EXPECT_EQ(s.quitClicks, 2);
+}
+
+TEST(UiFingerPress, ButtonHeldByThePointerAndAFingerLooksPressedWhileEitherIsOverIt) {
+    PressScene s;
+    Fingers f(s.input);
+    f.Down(1, s.onPlay); // the pointer
+    f.Down(2, s.onPlay + Vector2{20, 0});
+    s.Frame();
+    EXPECT_EQ(s.ui.HeldButton(), s.play);
+    EXPECT_EQ(s.ui.FingerButton(2), s.play);
+    f.MoveTo(1, s.nowhere);
+    s.Frame();
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Pressed) << "the other finger is still on it";
+    f.MoveTo(2, s.nowhere);
+    s.Frame();
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Normal);
+    f.MoveTo(1, s.onPlay);
+    s.Frame();
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Pressed);
+    // The finger lifts off it (no click); the pointer lifts on it (one click).
+    f.Up(2);
+    s.Frame();
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Pressed) << "the pointer still holds it";
+    f.Up(1);
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 1);
+    EXPECT_EQ(s.play->VisualState(), ButtonState::Normal);
+}
+
+TEST(UiFingerPress, FingerLiftedAnywhereButOnItsButtonGivesNoClick) {
+    for (const ReleaseCase& c : ReleaseCases()) {
+        SCOPED_TRACE(c.what);
+        PressScene s;
+        Fingers f(s.input);
+        f.Down(1, s.nowhere);
+        s.Frame();
+        f.Down(2, c.down);
+        s.Frame();
+        for (Vector2 p : c.movesWhileHeld) {
+            f.MoveTo(2, p);
+            s.Frame();
+        }
+        f.Up(2);
+        s.Frame();
+        s.Frame();
+        EXPECT_EQ(s.playClicks, c.play);
+        EXPECT_EQ(s.quitClicks, c.quit);
+        EXPECT_EQ(s.ui.FingerButton(2), nullptr);
+        EXPECT_EQ(s.play->VisualState(), ButtonState::Normal);
+    }
+}
+
+TEST(UiFingerPress, FingerPressIsBlockedAsThePointersIs) {
+    struct Case {
+        const char* what;
+        std::function<void(PressScene&)> beforeDown, beforeUp;
+    };
+    auto cover = [](PressScene& s) {
+        Canvas* advert = s.MakeCanvas("Advert", 100);
+        s.MakeImage(&advert->transform(), "Card", 0, 0, 0, 0)
+            ->GetComponent<RectTransform>()
+            ->StretchToParent();
+    };
+    auto nothing = [](PressScene&) {};
+    const Case cases[] = {
+        {"a full-screen card on a canvas above", cover, nothing},
+        {"a panel over the button",
+         [](PressScene& s) { s.MakeImage(&s.menu->transform(), "Panel", 0, 0, 400, 300); }, nothing},
+        {"the button not interactable", [](PressScene& s) { s.play->interactable = false; }, nothing},
+        {"its canvas group not interactable",
+         [](PressScene& s) { s.menu->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+         nothing},
+        {"a card put over it while held", nothing, cover},
+        {"locked while held", nothing, [](PressScene& s) { s.play->interactable = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressScene s;
+        Fingers f(s.input);
+        f.Down(1, s.nowhere);
+        s.Frame();
+        c.beforeDown(s);
+        f.Down(2, s.onPlay);
+        s.Frame();
+        c.beforeUp(s);
+        f.Up(2);
+        s.Frame();
+        s.Frame();
+        EXPECT_EQ(s.playClicks, 0);
+        EXPECT_NE(s.play->VisualState(), ButtonState::Pressed);
+        EXPECT_EQ(s.ui.FingerButton(2), nullptr);
+    }
+}
+
+TEST(UiFingerPress, ButtonRemovedWhileAFingerHoldsItIsForgotten) {
+    PressScene s;
+    Fingers f(s.input);
+    f.Down(1, s.nowhere);
+    f.Down(2, s.onPlay);
+    s.Frame();
+    s.world.Destroy(s.play->gameObject());
+    s.Frame();
+    EXPECT_EQ(s.ui.FingerButton(2), nullptr);
+    f.Up(2);
+    s.Frame();
+    EXPECT_EQ(s.playClicks, 0);
+    // The same finger id presses again on its next down.
+    f.Down(2, s.onQuit);
+    s.Frame();
+    f.Up(2);
+    s.Frame();
+    EXPECT_EQ(s.quitClicks, 1);
 }
 
 TEST(UiPress, PressByCodeRefusesButtonsThatCannotBePressed) {
